@@ -1,0 +1,202 @@
+#include "app/startup.h"
+
+#include "common/errorbox.h"
+#include "common/specialfolders.h"
+#include "database/generalform.h"
+#include "designer/editform.h"
+#include "designer/mainform.h"
+#include "designer/progressform.h"
+#include "editors/richeditorform.h"
+#include "host/autorunform.h"
+#include "model/appstate.h"
+#include "model/projectops.h"
+#include "platform/messagebox.h"
+#include "platform/system.h"
+#include "storage/projectimage.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
+
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+namespace pw {
+
+namespace {
+
+QString withoutTrailingSeparator(QString path)
+{
+    while (path.size() > 1 && (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'))))
+        path.chop(1);
+    return path;
+}
+
+// Diagnostics for scripts and tests: when PAGEWRIGHT_STARTUP_REPORT names a
+// file, start-up writes what it decided there and leaves the message loop at once.
+bool startupReportRequested()
+{
+    return !qEnvironmentVariableIsEmpty("PAGEWRIGHT_STARTUP_REPORT");
+}
+
+void writeStartupReport(const AppState &state, const QList<QWidget *> &windows)
+{
+    QJsonObject report;
+    report[QStringLiteral("isDesigner")] = state.IsDesigner;
+    report[QStringLiteral("dataFileName")] = state.DataFileName;
+    report[QStringLiteral("openedFromCommandLine")] = state.OpenedFromCommandLine;
+    report[QStringLiteral("newProjectAtStart")] = state.NewProjectAtStart;
+    report[QStringLiteral("settingsFile")] = state.SettingsFile;
+    report[QStringLiteral("localSettingsFile")] = state.LocalSettingsFile;
+    report[QStringLiteral("documentsFolder")] = state.DocumentsFolder;
+    report[QStringLiteral("applicationTitle")] = QApplication::applicationDisplayName();
+    report[QStringLiteral("appTitle")] = state.Project.AppTitle;
+    report[QStringLiteral("appScriptType")] = state.Project.AppScriptType;
+    report[QStringLiteral("pageCount")] = state.Project.Forms.count();
+    QJsonArray list;
+    for (QWidget *w : windows) {
+        QJsonObject o;
+        o[QStringLiteral("class")] = QString::fromLatin1(w->metaObject()->className());
+        o[QStringLiteral("title")] = w->windowTitle();
+        o[QStringLiteral("visible")] = w->isVisible();
+        list.append(o);
+    }
+    report[QStringLiteral("windows")] = list;
+    QFile file(qEnvironmentVariable("PAGEWRIGHT_STARTUP_REPORT"));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(QJsonDocument(report).toJson());
+}
+
+int runDesigner(QApplication &app, AppState &state, const QStringList &args)
+{
+    QApplication::setApplicationDisplayName(QStringLiteral("Veltrane Pagewright"));
+
+    state.DocumentsFolder = withoutTrailingSeparator(SpecialFolderPath(sfPersonal));
+    state.SettingsFile = DesignerSettingsFile(
+        withoutTrailingSeparator(SpecialFolderPath(sfLocalAppData)), state.ProgramFolder);
+    state.LocalSettingsFile = QDir(state.ProgramFolder).filePath(QStringLiteral("Pagewright.ini"));
+
+    if (args.size() > 1 && QFileInfo(args.at(1)).isFile()) {
+        state.DataFileName = QFileInfo(args.at(1)).absoluteFilePath();
+        state.OpenedFromCommandLine = true;
+    }
+
+    TGeneralForm generalForm;
+    auto mainForm = std::make_unique<TMainForm>();
+    TAutoRunForm pageHost;
+    TEditForm editForm;
+    TProgressForm progressForm(mainForm.get());
+    TRichEditorForm richEditor(mainForm.get());
+
+    bool loaded = false;
+    if (!state.DataFileName.isEmpty()) {
+        // Project files are read by the storage layer once it knows the format.
+        loaded = false;
+    }
+    if (!loaded) {
+        state.DataFileName.clear();
+        ResetProject(state, true, atNormal, apstScript, 0,
+                     {[&] { generalForm.releaseConnections(); }, {}});
+        state.NewProjectAtStart = true;
+    }
+
+    mainForm->show();
+    if (startupReportRequested()) {
+        writeStartupReport(state, {mainForm.get(), &pageHost, &editForm, &progressForm,
+                                   &richEditor});
+        QTimer::singleShot(0, &app, &QCoreApplication::quit);
+    }
+    const int status = app.exec();
+
+    ResetProject(state, false, atNormal, apstNone, 0,
+                 {[&] { generalForm.releaseConnections(); }, {}});
+    return status;
+}
+
+int runBuiltApplication(QApplication &app, AppState &state)
+{
+    state.DataFileName = platform::ExecutablePath();
+    TGeneralForm generalForm;
+
+    if (!ReadProjectImage(state.DataFileName, state)) {
+        ShowError(QStringLiteral("Failed to load data. The application terminated."),
+                  QStringLiteral("Error"));
+        return EXIT_FAILURE;
+    }
+    QApplication::setApplicationDisplayName(state.Project.AppTitle);
+    if (startupReportRequested()) {
+        writeStartupReport(state, {});
+        return EXIT_SUCCESS;
+    }
+    const int status = app.exec();
+    ResetProject(state, false, atNormal, apstNone, 0,
+                 {[&] { generalForm.releaseConnections(); }, {}});
+    return status;
+}
+
+} // namespace
+
+bool DecideIsDesigner(const QString &programFileName,
+                      const std::function<std::optional<platform::VersionInfo>()> &readVersion)
+{
+    if (!platform::IsDesignerFileName(programFileName))
+        return false;
+    const std::optional<platform::VersionInfo> info = readVersion();
+    const QString original = info ? info->OriginalFilename : QString();
+    return original.compare(QStringLiteral("Pagewright.exe"), Qt::CaseInsensitive) == 0;
+}
+
+QString DesignerSettingsFile(const QString &localAppDataFolder, const QString &programFolder)
+{
+    if (!localAppDataFolder.isEmpty()) {
+        const QString folder = QDir(localAppDataFolder).filePath(QStringLiteral("Veltrane/Pagewright"));
+        if (QDir(folder).exists() || QDir().mkpath(folder))
+            return QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("Pagewright.ini")));
+    }
+    return QDir::toNativeSeparators(QDir(programFolder).filePath(QStringLiteral("Pagewright.ini")));
+}
+
+int RunProgram(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+    const platform::OsVersion os = platform::QueryOsVersion();
+    if (!os.queried)
+        return EXIT_FAILURE;
+    const QString unsupported = platform::UnsupportedSystemMessage(os);
+    if (!unsupported.isEmpty()) {
+        platform::ShowMessage(unsupported, QStringLiteral("Platform"), platform::MessageIcon::Error);
+        return EXIT_FAILURE;
+    }
+
+    AppState &state = App();
+    state.DataFileName.clear();
+    state.IsDesigner = false;
+    state.ProjectChanged = false;
+    state.StopRequested = false;
+    state.PreviewRunning = false;
+    state.OpenedFromCommandLine = false;
+    state.NewProjectAtStart = false;
+    state.IsWindows8OrLater = os.windows8OrLater;
+
+    const QString executable = platform::ExecutablePath();
+    const QFileInfo exeInfo(executable);
+    state.ProgramFolder = QDir::toNativeSeparators(exeInfo.absolutePath());
+    state.ProgramFileName = exeInfo.fileName();
+
+    state.IsDesigner = DecideIsDesigner(state.ProgramFileName, [&] {
+        return platform::ReadVersionInfo(executable);
+    });
+    if (state.IsDesigner)
+        return runDesigner(app, state, QCoreApplication::arguments());
+    return runBuiltApplication(app, state);
+}
+
+} // namespace pw

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "model/records.h"
+
+#include <QString>
+
+namespace pw {
+
+// The process-wide state: the one project and the flags and paths that start-up
+// fixes. There is one AppState per process (App()); functions that can work on
+// any instance take it as a parameter so that tests can use their own.
+struct AppState
+{
+    TAutoRunProject Project;
+
+    bool IsDesigner = false;
+    QString DataFileName;
+    bool ProjectChanged = false;
+    bool StopRequested = false;
+    bool PreviewRunning = false;
+
+    // Where the reader found the global variable count and the database
+    // connection count in DataFileName; web sessions re-read from there.
+    qint64 VariablesPosition = -1;
+    qint64 ConnectionsPosition = -1;
+
+    QString ProgramFolder;   // folder of the running executable, no trailing separator
+    QString ProgramFileName; // file name part of the running executable
+    QString SettingsFile;      // designer only
+    QString LocalSettingsFile; // designer only: beside the executable
+    QString DocumentsFolder;   // designer only
+    bool IsWindows8OrLater = false;
+    bool OpenedFromCommandLine = false;
+    bool NewProjectAtStart = false;
+
+    // Error boxes are shown in the designer and in desktop applications only.
+    bool messagesAllowed() const { return IsDesigner || Project.ApplicationType == atNormal; }
+};
+
+AppState &App();
+
+} // namespace pw

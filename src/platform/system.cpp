@@ -1,0 +1,270 @@
+#include "platform/system.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QStandardPaths>
+#include <QSysInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <type_traits>
+
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace pw::platform {
+
+OsVersion QueryOsVersion()
+{
+    OsVersion v;
+    v.queried = true;
+    v.supported = true;
+    const QStringList parts = QSysInfo::kernelVersion().split(QLatin1Char('.'));
+    v.major = parts.value(0).toInt();
+    v.minor = parts.value(1).toInt();
+#if defined(Q_OS_WIN)
+    v.windows8OrLater = v.major > 6 || (v.major == 6 && v.minor > 1);
+#endif
+    return v;
+}
+
+QString UnsupportedSystemMessage(const OsVersion &version)
+{
+    if (version.supported)
+        return QString();
+    return QStringLiteral("Can not run on Windows 9X or earlier.");
+}
+
+QString ExecutablePath()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationFilePath();
+#if defined(Q_OS_WIN)
+    wchar_t buffer[32768];
+    const DWORD n = GetModuleFileNameW(nullptr, buffer, 32768);
+    return QDir::cleanPath(QString::fromWCharArray(buffer, static_cast<int>(n)));
+#else
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+#endif
+}
+
+bool IsDesignerFileName(const QString &fileName)
+{
+    if (fileName.compare(QStringLiteral("Pagewright.exe"), Qt::CaseInsensitive) == 0)
+        return true;
+#if !defined(Q_OS_WIN)
+    if (fileName.compare(QStringLiteral("Pagewright"), Qt::CaseInsensitive) == 0)
+        return true;
+#endif
+    return false;
+}
+
+QString ExecutableSuffix()
+{
+#if defined(Q_OS_WIN)
+    return QStringLiteral(".exe");
+#else
+    return QString();
+#endif
+}
+
+bool FileNamesCaseSensitive()
+{
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    return false;
+#else
+    return true;
+#endif
+}
+
+QString FromStoredPath(const QString &path)
+{
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QDir::toNativeSeparators(p);
+}
+
+QString ToStoredPath(const QString &path)
+{
+    QString p = QDir::fromNativeSeparators(path);
+    p.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    return p;
+}
+
+int LastSystemError()
+{
+#if defined(Q_OS_WIN)
+    return static_cast<int>(GetLastError());
+#else
+    return errno;
+#endif
+}
+
+void SetLastSystemError(int code)
+{
+#if defined(Q_OS_WIN)
+    SetLastError(static_cast<DWORD>(code));
+#else
+    errno = code;
+#endif
+}
+
+QString SystemErrorText(int code)
+{
+#if defined(Q_OS_WIN)
+    wchar_t *buffer = nullptr;
+    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                       FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, static_cast<DWORD>(code), 0,
+                                   reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
+    QString text = QString::fromWCharArray(buffer, static_cast<int>(n)).trimmed();
+    LocalFree(buffer);
+    return text;
+#else
+    char buffer[256] = {};
+    // The GNU variant may return a static string instead of filling the buffer.
+    const auto result = strerror_r(code, buffer, sizeof buffer);
+    if constexpr (std::is_same_v<std::remove_cv_t<decltype(result)>, char *>)
+        return QString::fromLocal8Bit(result);
+    else
+        return QString::fromLocal8Bit(buffer);
+#endif
+}
+
+QColor SystemColor(int index)
+{
+    const QPalette palette =
+        qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::palette()
+                                                                       : QPalette();
+    using R = QPalette::ColorRole;
+    auto role = [&](R r) { return palette.color(QPalette::Active, r); };
+    switch (index) {
+    case 0: return role(R::Button);           // scroll bar
+    case 1: return role(R::Dark);             // desktop background
+    case 2: return role(R::Highlight);        // active caption
+    case 3: return role(R::Mid);              // inactive caption
+    case 4: return role(R::Window);           // menu
+    case 5: return role(R::Base);             // window
+    case 6: return role(R::Shadow);           // window frame
+    case 7: return role(R::WindowText);       // menu text
+    case 8: return role(R::Text);             // window text
+    case 9: return role(R::HighlightedText);  // caption text
+    case 10: return role(R::Button);          // active border
+    case 11: return role(R::Button);          // inactive border
+    case 12: return role(R::Dark);            // application work space
+    case 13: return role(R::Highlight);       // highlight
+    case 14: return role(R::HighlightedText); // highlighted text
+    case 15: return role(R::Button);          // button face
+    case 16: return role(R::Dark);            // button shadow
+    case 17: return palette.color(QPalette::Disabled, R::Text); // grey text
+    case 18: return role(R::ButtonText);      // button text
+    case 19: return palette.color(QPalette::Disabled, R::WindowText); // inactive caption text
+    case 20: return role(R::Light);           // button highlight
+    case 21: return role(R::Shadow);          // 3D dark shadow
+    case 22: return role(R::Midlight);        // 3D light
+    case 23: return role(R::ToolTipText);     // info text
+    case 24: return role(R::ToolTipBase);     // info background
+    case 26: return role(R::Link);            // hot light
+    case 27: return role(R::Highlight);       // gradient active caption
+    case 28: return role(R::Mid);             // gradient inactive caption
+    case 29: return role(R::Highlight);       // menu highlight
+    case 30: return role(R::Window);          // menu bar
+    default: return QColor(0, 0, 0);
+    }
+}
+
+namespace {
+
+QString standard(QStandardPaths::StandardLocation location)
+{
+    return QDir::toNativeSeparators(QStandardPaths::writableLocation(location));
+}
+
+QString underHome(const QString &relative)
+{
+    return QDir::toNativeSeparators(QDir::homePath() + QLatin1Char('/') + relative);
+}
+
+QString xdgDataHome()
+{
+    return standard(QStandardPaths::GenericDataLocation);
+}
+
+} // namespace
+
+// This system's folders for the shell folder ids. Where a freedesktop (XDG)
+// folder fits it is used; where the nearest sensible folder exists it stands
+// in; ids with no counterpart give an empty path.
+QString ShellFolderPath(int csidl)
+{
+#if defined(Q_OS_WIN)
+    // Windows answers through the shell; left to the Windows port.
+    Q_UNUSED(csidl);
+    return QString();
+#else
+    switch (csidl) {
+    case 0x00: // Desktop
+    case 0x10: // DesktopDirectory
+        return standard(QStandardPaths::DesktopLocation);
+    case 0x02: // Programs
+    case 0x0B: // StartMenu
+        return standard(QStandardPaths::ApplicationsLocation);
+    case 0x05: // Personal
+    case 0x0C: // MyDocuments
+        return standard(QStandardPaths::DocumentsLocation);
+    case 0x07: // Startup
+        return standard(QStandardPaths::GenericConfigLocation) + QStringLiteral("/autostart");
+    case 0x0A: // BitBucket
+        return xdgDataHome() + QStringLiteral("/Trash");
+    case 0x0D: // MyMusic
+        return standard(QStandardPaths::MusicLocation);
+    case 0x0E: // MyVideo
+        return standard(QStandardPaths::MoviesLocation);
+    case 0x14: // Fonts
+        return xdgDataHome() + QStringLiteral("/fonts");
+    case 0x15: // Templates
+        return underHome(QStringLiteral("Templates"));
+    case 0x16: // CommonStartMenu
+    case 0x17: // CommonPrograms
+        return QStringLiteral("/usr/share/applications");
+    case 0x18: // CommonStartup
+        return QStringLiteral("/etc/xdg/autostart");
+    case 0x1A: // AppData
+        return standard(QStandardPaths::GenericConfigLocation);
+    case 0x1C: // LocalAppData
+        return xdgDataHome();
+    case 0x20: // InternetCache
+        return standard(QStandardPaths::GenericCacheLocation);
+    case 0x23: // CommonAppData
+        return QStringLiteral("/var/lib");
+    case 0x24: // Windows
+        return QStringLiteral("/");
+    case 0x25: // System
+        return QStringLiteral("/usr/bin");
+    case 0x26: // ProgramFiles
+        return QStringLiteral("/opt");
+    case 0x27: // MyPictures
+        return standard(QStandardPaths::PicturesLocation);
+    case 0x28: // Profile
+        return QDir::toNativeSeparators(QDir::homePath());
+    case 0x2B: // ProgramFilesCommon
+        return QStringLiteral("/usr/share");
+    case 0x2D: // CommonTemplates
+        return QStringLiteral("/usr/share/templates");
+    case 0x2E: // CommonDocuments
+        return QStringLiteral("/usr/share/doc");
+    case 0x38: // Resources
+        return QStringLiteral("/usr/share/themes");
+    default:
+        return QString();
+    }
+#endif
+}
+
+} // namespace pw::platform

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+namespace pw::platform {
+
+// What start-up needs to know of the operating system.
+struct OsVersion
+{
+    bool queried = false;  // false: the query itself failed
+    bool supported = false; // false: a system family the program cannot run on
+    int major = 0;
+    int minor = 0;
+    bool windows8OrLater = false;
+};
+
+OsVersion QueryOsVersion();
+
+// The message shown when the system is not supported; empty when it is.
+QString UnsupportedSystemMessage(const OsVersion &version);
+
+// Full path of the running executable (works before the application object exists).
+QString ExecutablePath();
+
+// True when the file name is the designer's: "Pagewright.exe" everywhere, and
+// also "Pagewright" where executables carry no suffix. Letter case is ignored.
+bool IsDesignerFileName(const QString &fileName);
+
+// Suffix of executables on this system ("" on Linux, ".exe" on Windows).
+QString ExecutableSuffix();
+
+// Whether two paths that differ only in letter case name different files.
+bool FileNamesCaseSensitive();
+
+// Stored paths may use "\" (projects made on Windows); turns either separator
+// into this system's.
+QString FromStoredPath(const QString &path);
+// Turns this system's separators into "\", the stored form.
+QString ToStoredPath(const QString &path);
+
+// The system's text for an error number, and the calling thread's last one.
+int LastSystemError();
+void SetLastSystemError(int code);
+QString SystemErrorText(int code);
+
+// Current value of a system colour by its index (the low byte of a system
+// colour value).
+QColor SystemColor(int index);
+
+// Path of a shell folder id (CSIDL value) on this system; empty when the
+// system has no such folder.
+QString ShellFolderPath(int csidl);
+
+} // namespace pw::platform

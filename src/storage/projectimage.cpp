@@ -1,0 +1,58 @@
+#include "storage/projectimage.h"
+
+#include "common/errorbox.h"
+#include "model/projectops.h"
+#include "platform/system.h"
+
+#include <QFile>
+#include <QThread>
+#include <QtEndian>
+
+namespace pw {
+
+namespace {
+
+bool readInt32(QFile &file, qint32 &value)
+{
+    char bytes[4];
+    if (file.read(bytes, 4) != 4)
+        return false;
+    value = qFromLittleEndian<qint32>(bytes);
+    return true;
+}
+
+} // namespace
+
+bool ReadProjectImage(const QString &executableFileName, AppState &state)
+{
+    ResetProject(state, false, atNormal, apstNone, 0);
+
+    // The file may be locked for a while (an antivirus scan, a copy still
+    // finishing); keep trying for about half a minute.
+    QFile file(executableFileName);
+    int attempts = 0;
+    while (!file.open(QIODevice::ReadOnly)) {
+        if (++attempts > 27) {
+            ShowErrorBox(platform::SystemErrorText(platform::LastSystemError()) +
+                         QStringLiteral(" \"") + executableFileName + QLatin1Char('"'));
+            return false;
+        }
+        QThread::msleep(1000);
+    }
+
+    qint32 start = 0;
+    qint32 magic = 0;
+    const qint64 size = file.size();
+    const bool found = size >= 4 && file.seek(size - 4) && readInt32(file, start) && start >= 0 &&
+                       start <= size - 4 && file.seek(start) && readInt32(file, magic) &&
+                       magic == ProjectImageMagic;
+    if (!found) {
+        ShowInformation(QStringLiteral("Invalid file format."), QStringLiteral("File Format"));
+        return false;
+    }
+    // The body reader arrives with the project file format.
+    ShowDataVersionError();
+    return false;
+}
+
+} // namespace pw

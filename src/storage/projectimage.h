@@ -1,0 +1,15 @@
+#pragma once
+
+#include "model/appstate.h"
+
+#include <QString>
+
+namespace pw {
+
+// Magic of the block a build appends to the executable.
+constexpr qint32 ProjectImageMagic = 563489;
+
+// Reads the project appended to an executable into the process-wide project.
+bool ReadProjectImage(const QString &executableFileName, AppState &state);
+
+} // namespace pw

@@ -1,0 +1,177 @@
+#include "app/startup.h"
+#include "platform/versionblock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace pw;
+
+TEST(ModeTest, NameAndVersionBlockMustBothNameTheDesigner)
+{
+    platform::VersionInfo designer;
+    designer.OriginalFilename = "Pagewright.exe";
+    platform::VersionInfo built;
+    built.OriginalFilename = QString(14, ' ');
+    platform::VersionInfo upper;
+    upper.OriginalFilename = "PAGEWRIGHT.EXE";
+    using Info = std::optional<platform::VersionInfo>;
+    struct Case
+    {
+        const char *fileName;
+        Info info;
+        bool isDesigner;
+    };
+    const Case cases[] = {
+        {"Pagewright.exe", designer, true}, {"pagewright", upper, true},
+        {"Pagewright", built, false},       {"Pagewright", std::nullopt, false},
+        {"app", designer, false},
+    };
+    for (const Case &c : cases) {
+        int reads = 0;
+        const bool result = DecideIsDesigner(QString::fromUtf8(c.fileName), [&] {
+            ++reads;
+            return c.info;
+        });
+        EXPECT_EQ(result, c.isDesigner) << c.fileName;
+        // The version block is not read when the file name already fails.
+        if (QString::fromUtf8(c.fileName) == "app") {
+            EXPECT_EQ(reads, 0);
+        }
+    }
+}
+
+TEST(Settings, FileUnderLocalApplicationDataElseBesideTheProgram)
+{
+    QTemporaryDir dir;
+    const QString local = dir.filePath("local");
+    QDir().mkpath(local);
+    EXPECT_EQ(DesignerSettingsFile(local, "/opt/pw"),
+              QDir::toNativeSeparators(local + "/Veltrane/Pagewright/Pagewright.ini"));
+    EXPECT_TRUE(QDir(local + "/Veltrane/Pagewright").exists());
+    EXPECT_EQ(DesignerSettingsFile("", "/opt/pw"), QDir::toNativeSeparators("/opt/pw/Pagewright.ini"));
+    // A local folder that cannot be made (a file is in the way).
+    QFile blocker(dir.filePath("blocked"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_EQ(DesignerSettingsFile(dir.filePath("blocked"), "/opt/pw"),
+              QDir::toNativeSeparators("/opt/pw/Pagewright.ini"));
+}
+
+namespace {
+
+// Runs a copy of the program unattended and collects what it reported.
+struct ProgramRun
+{
+    int exitCode = -1;
+    QStringList messages;
+    QJsonObject report;
+};
+
+class StartupProcess : public ::testing::Test
+{
+protected:
+    QTemporaryDir dir;
+
+    QString copyProgram(const QString &name)
+    {
+        const QString target = dir.filePath("bin-" + name + "/" + name);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        EXPECT_TRUE(QFile::copy(PW_BINARY, target));
+        return target;
+    }
+
+    ProgramRun run(const QString &program, const QStringList &args = {})
+    {
+        const QString log = dir.filePath("messages.txt");
+        const QString report = dir.filePath("report.json");
+        QFile::remove(log);
+        QFile::remove(report);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("PAGEWRIGHT_MESSAGE_LOG", log);
+        env.insert("PAGEWRIGHT_STARTUP_REPORT", report);
+        env.insert("HOME", dir.filePath("home"));
+        env.insert("XDG_DATA_HOME", dir.filePath("home/data"));
+        env.insert("XDG_CONFIG_HOME", dir.filePath("home/config"));
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(program, args);
+        EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
+        ProgramRun r;
+        r.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        QFile l(log);
+        if (l.open(QIODevice::ReadOnly))
+            r.messages = QString::fromUtf8(l.readAll()).split('\n', Qt::SkipEmptyParts);
+        QFile j(report);
+        if (j.open(QIODevice::ReadOnly))
+            r.report = QJsonDocument::fromJson(j.readAll()).object();
+        return r;
+    }
+
+    static const QStringList &failedToLoad()
+    {
+        static const QStringList m{"File Format\tInvalid file format.",
+                                   "Error\tFailed to load data. The application terminated."};
+        return m;
+    }
+};
+
+} // namespace
+
+TEST_F(StartupProcess, DesignerOpensItsWindowsWithANewProject)
+{
+    const ProgramRun r = run(PW_BINARY, {dir.filePath("no-such-file.pwp")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.messages.isEmpty()) << r.messages.join('|').toStdString();
+    EXPECT_TRUE(r.report["isDesigner"].toBool());
+    EXPECT_FALSE(r.report["openedFromCommandLine"].toBool());
+    EXPECT_TRUE(r.report["newProjectAtStart"].toBool());
+    EXPECT_EQ(r.report["dataFileName"].toString(), "");
+    EXPECT_EQ(r.report["pageCount"].toInt(), 1);
+    EXPECT_EQ(r.report["appTitle"].toString(), "Desktop Application");
+    EXPECT_EQ(r.report["appScriptType"].toInt(), 1);
+    EXPECT_EQ(r.report["applicationTitle"].toString(), "Veltrane Pagewright");
+    EXPECT_EQ(r.report["settingsFile"].toString(),
+              QDir::toNativeSeparators(dir.filePath("home/data/Veltrane/Pagewright/Pagewright.ini")));
+    QStringList classes;
+    for (const QJsonValue &w : r.report["windows"].toArray())
+        classes << w.toObject()["class"].toString();
+    EXPECT_EQ(classes, (QStringList{"pw::TMainForm", "pw::TAutoRunForm", "pw::TEditForm",
+                                    "pw::TProgressForm", "pw::TRichEditorForm"}));
+    const QJsonObject main = r.report["windows"].toArray()[0].toObject();
+    EXPECT_EQ(main["title"].toString(), "Veltrane Pagewright");
+    EXPECT_TRUE(main["visible"].toBool());
+}
+
+TEST_F(StartupProcess, DesignerUnderAnotherNameIsABuiltApplicationWithoutProject)
+{
+    const ProgramRun r = run(copyProgram("MyApp"));
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(r.messages, failedToLoad());
+    EXPECT_TRUE(r.report.isEmpty());
+}
+
+TEST_F(StartupProcess, DesignersNameButAnotherVersionBlockIsABuiltApplication)
+{
+    const QString program = copyProgram("Pagewright");
+    platform::VersionInfo info = platform::BuiltInVersionInfo();
+    info.OriginalFilename = QString(14, ' ');
+    ASSERT_TRUE(platform::WriteVersionInfo(program, info));
+    const ProgramRun r = run(program);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(r.messages, failedToLoad());
+}
+
+TEST_F(StartupProcess, TheDesignersWindowsNameUnderTheExeName)
+{
+    const ProgramRun r = run(copyProgram("PAGEWRIGHT.EXE"));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.report["isDesigner"].toBool());
+}

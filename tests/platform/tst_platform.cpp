@@ -1,0 +1,122 @@
+#include "platform/system.h"
+#include "platform/versionblock.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace pw::platform;
+
+TEST(VersionBlock, BuiltInBlockNamesTheDesigner)
+{
+    const VersionInfo &info = BuiltInVersionInfo();
+    EXPECT_EQ(info.OriginalFilename, "Pagewright.exe");
+    EXPECT_EQ(info.CompanyName.size(), VersionInfo::TextLength);
+    EXPECT_EQ(info.CompanyName.trimmed(), "Veltrane");
+    EXPECT_EQ(info.FileDescription.trimmed(), "Veltrane Pagewright");
+    EXPECT_EQ(info.fileVersionText(), "1.0.0.0");
+}
+
+TEST(VersionBlock, FoundInThisProgramsOwnFile)
+{
+    BuiltInVersionInfo(); // keeps the block linked in
+    const auto info = ReadVersionInfo(ExecutablePath());
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->OriginalFilename, "Pagewright.exe");
+}
+
+TEST(VersionBlock, EncodeDecodeAndFindPastDecoys)
+{
+    VersionInfo info;
+    info.CompanyName = "Acme";
+    info.FileDescription = QString(120, 'd'); // longer than the field: cut
+    info.LegalCopyright = "(c)";
+    info.OriginalFilename = QString(14, ' ');
+    info.FileVersion = {2, 3, 4, 65535};
+    info.Icon = QByteArray("\0\0\1\0icon", 8);
+    const auto block = EncodeVersionBlock(info);
+    ASSERT_TRUE(block.has_value());
+    ASSERT_EQ(block->size(), VersionBlockSize);
+
+    // A begin magic without its end magic is passed over.
+    QByteArray data = QByteArray(100, 'x') + block->left(16) + QByteArray(50, 'y');
+    const qint64 offset = data.size();
+    data += *block + QByteArray(10, 'z');
+    EXPECT_EQ(FindVersionBlock(data.constData(), data.size()), offset);
+    EXPECT_EQ(FindVersionBlock(data.constData(), offset + 100), -1);
+
+    const auto back = DecodeVersionBlock(*block);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->CompanyName, "Acme" + QString(96, ' '));
+    EXPECT_EQ(back->FileDescription, QString(100, 'd'));
+    EXPECT_EQ(back->OriginalFilename, QString(14, ' '));
+    EXPECT_EQ(back->fileVersionText(), "2.3.4.65535");
+    EXPECT_EQ(back->Icon, info.Icon);
+
+    info.Icon = QByteArray(VersionInfo::IconCapacity + 1, 'i');
+    EXPECT_FALSE(EncodeVersionBlock(info).has_value());
+    EXPECT_FALSE(DecodeVersionBlock(block->left(100)).has_value());
+}
+
+TEST(VersionBlock, PatchedInPlaceInACopy)
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath("app");
+    ASSERT_TRUE(QFile::copy(ExecutablePath(), copy));
+    const qint64 sizeBefore = QFileInfo(copy).size();
+    VersionInfo info = BuiltInVersionInfo();
+    info.OriginalFilename = QString(14, ' ');
+    info.FileVersion = {9, 8, 7, 6};
+    ASSERT_TRUE(WriteVersionInfo(copy, info));
+    EXPECT_EQ(QFileInfo(copy).size(), sizeBefore);
+    const auto read = ReadVersionInfo(copy);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->OriginalFilename, QString(14, ' '));
+    EXPECT_EQ(read->fileVersionText(), "9.8.7.6");
+
+    const QString plain = dir.filePath("plain.bin");
+    QFile f(plain);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(VersionBlockSize * 2, 'a'));
+    f.close();
+    EXPECT_FALSE(ReadVersionInfo(plain).has_value());
+    QString error;
+    EXPECT_FALSE(WriteVersionInfo(plain, info, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(ReadVersionInfo(dir.filePath("missing")).has_value());
+}
+
+TEST(System, DesignerFileNames)
+{
+    const std::pair<const char *, bool> cases[] = {
+        {"Pagewright.exe", true}, {"PAGEWRIGHT.EXE", true}, {"Pagewright", true},
+        {"pagewright", true},     {"Pagewright2", false},   {"app.exe", false},
+        {"", false},
+    };
+    for (const auto &[name, designer] : cases)
+        EXPECT_EQ(IsDesignerFileName(QString::fromUtf8(name)), designer) << name;
+}
+
+TEST(System, OperatingSystemGate)
+{
+    const OsVersion here = QueryOsVersion();
+    EXPECT_TRUE(here.queried);
+    EXPECT_TRUE(here.supported);
+    EXPECT_TRUE(UnsupportedSystemMessage(here).isEmpty());
+    OsVersion old;
+    old.queried = true;
+    old.supported = false;
+    EXPECT_EQ(UnsupportedSystemMessage(old), "Can not run on Windows 9X or earlier.");
+}
+
+TEST(System, StoredPathsAndErrorTexts)
+{
+    EXPECT_EQ(FromStoredPath("\\img\\a.png"), QDir::toNativeSeparators("/img/a.png"));
+    EXPECT_EQ(ToStoredPath(QDir::toNativeSeparators("/img/a.png")), "\\img\\a.png");
+    EXPECT_FALSE(SystemErrorText(2).isEmpty());
+    SetLastSystemError(13);
+    EXPECT_EQ(LastSystemError(), 13);
+}
