@@ -106,6 +106,7 @@ int runDesigner(QApplication &app, AppState &state, const QStringList &args)
         state.NewProjectAtStart = true;
     }
 
+    mainForm->refreshProjectTree(state.Project);
     mainForm->show();
     if (startupReportRequested()) {
         writeStartupReport(state, {mainForm.get(), &pageHost, &editForm, &progressForm,

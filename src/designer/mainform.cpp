@@ -1,5 +1,7 @@
 #include "designer/mainform.h"
 
+#include "model/records.h"
+
 #include <QApplication>
 #include <QDockWidget>
 #include <QLabel>
@@ -43,6 +45,31 @@ TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
 }
 
 TMainForm::~TMainForm() = default;
+
+namespace {
+
+void addSummary(QTreeWidgetItem *parent, const TObjectInfo &info)
+{
+    for (const TObjectInfo &child : info.Objects) {
+        auto *item = new QTreeWidgetItem(parent, {child.ObjectName});
+        item->setToolTip(0, ObjectTypeStem(child.ObjectType));
+        addSummary(item, child);
+    }
+}
+
+} // namespace
+
+void TMainForm::refreshProjectTree(const TAutoRunProject &project)
+{
+    m_projectTree->clear();
+    auto *root = new QTreeWidgetItem(m_projectTree, {project.AppTitle});
+    for (const TFormData &page : project.Forms) {
+        auto *item = new QTreeWidgetItem(root, {page.FormName});
+        if (page.ObjectInfo)
+            addSummary(item, *page.ObjectInfo);
+    }
+    m_projectTree->expandAll();
+}
 
 void TMainForm::logMessage(const QString &text)
 {

@@ -7,6 +7,8 @@ class QListWidget;
 
 namespace pw {
 
+struct TAutoRunProject;
+
 // The designer's main window: the project tree, the page being edited, the
 // property grid and the message list.
 class TMainForm : public QMainWindow
@@ -16,6 +18,9 @@ class TMainForm : public QMainWindow
 public:
     explicit TMainForm(QWidget *parent = nullptr);
     ~TMainForm() override;
+
+    // Rebuilds the project tree: the project, then its pages with their objects.
+    void refreshProjectTree(const TAutoRunProject &project);
 
     // Adds a line to the message list at the bottom of the window.
     void logMessage(const QString &text);
