@@ -40,6 +40,22 @@ struct TFont
     bool operator==(const TFont &) const = default;
 };
 
+struct TVariable;
+
+// Never stored, and never carried over when a record is copied or moved: the
+// engine's bookkeeping that lets a reference notice that the variable it points
+// at has been freed. Self is made on demand and dies with its variable; a
+// reference holds a weak handle to its target's Self.
+struct TVariableLink
+{
+    TVariableLink() = default;
+    TVariableLink(const TVariableLink &) noexcept {}
+    TVariableLink &operator=(const TVariableLink &) noexcept { return *this; }
+
+    std::shared_ptr<TVariable> Self; // owns nothing
+    std::weak_ptr<TVariable> Target; // of a vtPointer variable that refers to a variable
+};
+
 // A typed value. Which fields carry the value for each type is the engine's
 // business; the record only holds them.
 struct TVariable
@@ -51,6 +67,7 @@ struct TVariable
     QString StringValue;
     void *PointerValue = nullptr; // never stored
     OwnedList<TVariable> ArrayValue;
+    TVariableLink Link; // never stored
 
     // Frees the elements (last first) and clears the value fields.
     void clearValue();
@@ -79,6 +96,9 @@ struct TAuActions
     bool isEmpty() const { return Actions.isEmpty() && Variables.ArrayValue.isEmpty(); }
 };
 
+// The engine's per-action scratch (operands parsed once); defined by the engine.
+struct TActionCache;
+
 struct TAuAction
 {
     TCommandType Command = ctClosePage;
@@ -91,6 +111,7 @@ struct TAuAction
     std::unique_ptr<TFont> Font;
     TAuActions Actions1;
     TAuActions Actions2;
+    mutable std::shared_ptr<TActionCache> Cache; // never stored
 };
 
 // Named action lists: custom methods or custom events.
