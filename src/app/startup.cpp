@@ -10,8 +10,10 @@
 #include "host/autorunform.h"
 #include "model/appstate.h"
 #include "model/projectops.h"
+#include "objects/props/objectcodec.h"
 #include "platform/messagebox.h"
 #include "platform/system.h"
+#include "storage/projectfile.h"
 #include "storage/projectimage.h"
 
 #include <QApplication>
@@ -94,11 +96,10 @@ int runDesigner(QApplication &app, AppState &state, const QStringList &args)
     TProgressForm progressForm(mainForm.get());
     TRichEditorForm richEditor(mainForm.get());
 
+    const StorageContext storage = DefaultStorageContext();
     bool loaded = false;
-    if (!state.DataFileName.isEmpty()) {
-        // Project files are read by the storage layer once it knows the format.
-        loaded = false;
-    }
+    if (!state.DataFileName.isEmpty())
+        loaded = ReadProjectFile(state.DataFileName, state, storage);
     if (!loaded) {
         state.DataFileName.clear();
         ResetProject(state, true, atNormal, apstScript, 0,
@@ -109,8 +110,8 @@ int runDesigner(QApplication &app, AppState &state, const QStringList &args)
     mainForm->refreshProjectTree(state.Project);
     mainForm->show();
     if (startupReportRequested()) {
-        writeStartupReport(state, {mainForm.get(), &pageHost, &editForm, &progressForm,
-                                   &richEditor});
+        writeStartupReport(state,
+                           {mainForm.get(), &pageHost, &editForm, &progressForm, &richEditor});
         QTimer::singleShot(0, &app, &QCoreApplication::quit);
     }
     const int status = app.exec();
@@ -125,7 +126,7 @@ int runBuiltApplication(QApplication &app, AppState &state)
     state.DataFileName = platform::ExecutablePath();
     TGeneralForm generalForm;
 
-    if (!ReadProjectImage(state.DataFileName, state)) {
+    if (!ReadProjectImage(state.DataFileName, state, DefaultStorageContext())) {
         ShowError(QStringLiteral("Failed to load data. The application terminated."),
                   QStringLiteral("Error"));
         return EXIT_FAILURE;
@@ -156,9 +157,11 @@ bool DecideIsDesigner(const QString &programFileName,
 QString DesignerSettingsFile(const QString &localAppDataFolder, const QString &programFolder)
 {
     if (!localAppDataFolder.isEmpty()) {
-        const QString folder = QDir(localAppDataFolder).filePath(QStringLiteral("Veltrane/Pagewright"));
+        const QString folder =
+            QDir(localAppDataFolder).filePath(QStringLiteral("Veltrane/Pagewright"));
         if (QDir(folder).exists() || QDir().mkpath(folder))
-            return QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("Pagewright.ini")));
+            return QDir::toNativeSeparators(
+                QDir(folder).filePath(QStringLiteral("Pagewright.ini")));
     }
     return QDir::toNativeSeparators(QDir(programFolder).filePath(QStringLiteral("Pagewright.ini")));
 }
@@ -173,7 +176,8 @@ int RunProgram(int argc, char **argv)
         return EXIT_FAILURE;
     const QString unsupported = platform::UnsupportedSystemMessage(os);
     if (!unsupported.isEmpty()) {
-        platform::ShowMessage(unsupported, QStringLiteral("Platform"), platform::MessageIcon::Error);
+        platform::ShowMessage(unsupported, QStringLiteral("Platform"),
+                              platform::MessageIcon::Error);
         return EXIT_FAILURE;
     }
 
@@ -192,9 +196,8 @@ int RunProgram(int argc, char **argv)
     state.ProgramFolder = QDir::toNativeSeparators(exeInfo.absolutePath());
     state.ProgramFileName = exeInfo.fileName();
 
-    state.IsDesigner = DecideIsDesigner(state.ProgramFileName, [&] {
-        return platform::ReadVersionInfo(executable);
-    });
+    state.IsDesigner = DecideIsDesigner(state.ProgramFileName,
+                                        [&] { return platform::ReadVersionInfo(executable); });
     if (state.IsDesigner)
         return runDesigner(app, state, QCoreApplication::arguments());
     return runBuiltApplication(app, state);

@@ -27,8 +27,8 @@ bool CopyFolder(const QString &source, const QString &target, bool overwrite)
         if (QFileInfo::exists(destination)) {
             if (!overwrite)
                 continue;
-            QFile::setPermissions(destination, QFile::permissions(destination) |
-                                                   QFile::WriteOwner | QFile::ReadOwner);
+            QFile::setPermissions(destination, QFile::permissions(destination) | QFile::WriteOwner |
+                                                   QFile::ReadOwner);
             if (!QFile::remove(destination)) {
                 ok = false;
                 continue;

@@ -91,7 +91,7 @@ void PaintGradient(QPainter &painter, TGradientStyle style, TColor color1, const
         for (int y = my; y < B; ++y)
             row(y, BlendColor(color2, color1, hH, y - my));
         break;
-    case gsTopBottomMiddle: // colour 1 in the middle, colour 2 at the sides
+    case gsTopBottomMiddle:   // colour 1 in the middle, colour 2 at the sides
     case gsLeftRightMiddle: { // the colours exchanged
         const TColor a = style == gsTopBottomMiddle ? color1 : color2;
         const TColor b = style == gsTopBottomMiddle ? color2 : color1;

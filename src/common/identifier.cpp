@@ -7,8 +7,8 @@ namespace pw {
 namespace {
 
 constexpr std::array<const char *, 17> kReservedWords = {
-    "form", "loop", "break", "continue", "app",  "if",      "then",     "else",     "for",
-    "to",   "do",   "while", "case",     "of",   "call",    "menubar",  "statusbar"};
+    "form", "loop", "break", "continue", "app", "if",   "then",    "else",     "for",
+    "to",   "do",   "while", "case",     "of",  "call", "menubar", "statusbar"};
 
 bool isLetter(QChar c)
 {

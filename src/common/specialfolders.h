@@ -6,7 +6,8 @@ namespace pw {
 
 // The shell's special folders, by the names used in the bracketed notation
 // ("[MyDocuments]\\file.txt").
-enum TSpecialFolder : quint8 {
+enum TSpecialFolder : quint8
+{
     sfDesktop,
     sfInternet,
     sfPrograms,

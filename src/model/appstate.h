@@ -19,13 +19,17 @@ struct AppState
     bool StopRequested = false;
     bool PreviewRunning = false;
 
+    // The database connections' stored settings, in project order. The live
+    // connections are made from them by the database layer.
+    OwnedList<TObjectProps> DBConnections;
+
     // Where the reader found the global variable count and the database
     // connection count in DataFileName; web sessions re-read from there.
     qint64 VariablesPosition = -1;
     qint64 ConnectionsPosition = -1;
 
-    QString ProgramFolder;   // folder of the running executable, no trailing separator
-    QString ProgramFileName; // file name part of the running executable
+    QString ProgramFolder;     // folder of the running executable, no trailing separator
+    QString ProgramFileName;   // file name part of the running executable
     QString SettingsFile;      // designer only
     QString LocalSettingsFile; // designer only: beside the executable
     QString DocumentsFolder;   // designer only

@@ -9,8 +9,7 @@ namespace pw {
 
 // A growable array of owning pointers to heap records. Elements are freed last
 // first, so a record's children always go before the record that holds them.
-template<class T>
-class OwnedList
+template <class T> class OwnedList
 {
 public:
     OwnedList() = default;
@@ -68,8 +67,7 @@ public:
     T &last() { return *m_items.back(); }
 
     // Iteration yields references to the records.
-    template<class It, class V>
-    class Iter
+    template <class It, class V> class Iter
     {
     public:
         explicit Iter(It it) : m_it(it) {}

@@ -179,6 +179,7 @@ void ResetProject(AppState &state, bool createPage, TApplicationType application
 
     if (hooks.releaseConnections)
         hooks.releaseConnections();
+    state.DBConnections.clear();
 
     p.AppIconFileStream.clear();
     p.Forms.clear();

@@ -86,8 +86,8 @@ TAuObject::~TAuObject()
 
 std::array<TAuActions *, 6> TAuObject::eventLists()
 {
-    return {&OnClickActions,     &OnDblClickActions,  &OnEnterActions,
-            &OnLeaveActions,     &OnMouseDownActions, &OnMouseUpActions};
+    return {&OnClickActions, &OnDblClickActions,  &OnEnterActions,
+            &OnLeaveActions, &OnMouseDownActions, &OnMouseUpActions};
 }
 
 TAuObject *TAuObject::findChild(const QString &name, TAppScriptType scriptType)

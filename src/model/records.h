@@ -29,7 +29,13 @@ struct TPicture
 // A font as stored.
 struct TFont
 {
-    enum StyleBit : quint8 { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+    enum StyleBit : quint8
+    {
+        fsBold = 1,
+        fsItalic = 2,
+        fsUnderline = 4,
+        fsStrikeOut = 8
+    };
 
     QString Name = QStringLiteral("Tahoma");
     TColor Color = clWindowText;

@@ -16,7 +16,8 @@ constexpr TColor systemColor(int index)
 }
 
 // System colour indices (low byte of a system colour).
-enum TSystemColorIndex : quint8 {
+enum TSystemColorIndex : quint8
+{
     sciScrollBar = 0,
     sciBackground = 1,
     sciActiveCaption = 2,
@@ -63,10 +64,13 @@ constexpr TColor clWindowText = systemColor(sciWindowText);
 constexpr TColor clBtnText = systemColor(sciBtnText);
 constexpr TColor clHighlight = systemColor(sciHighlight);
 constexpr TColor clInfoBk = systemColor(sciInfoBk);
+constexpr TColor clBtnHighlight = systemColor(sciBtnHighlight);
+constexpr TColor clBtnShadow = systemColor(sciBtnShadow);
 
 // One byte each when stored; the ordinals are part of the file format.
 
-enum TVariableType : quint8 {
+enum TVariableType : quint8
+{
     vtNil,
     vtString,
     vtInteger,
@@ -79,15 +83,38 @@ enum TVariableType : quint8 {
     vtRaw,
 };
 
-enum TAlign : quint8 { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+enum TAlign : quint8
+{
+    alNone,
+    alTop,
+    alBottom,
+    alLeft,
+    alRight,
+    alClient,
+    alCustom
+};
 
-enum TApplicationType : quint8 { atNormal, atWebStandAlone };
+enum TApplicationType : quint8
+{
+    atNormal,
+    atWebStandAlone
+};
 
-enum TAppScriptType : quint8 { apstNone, apstScript };
+enum TAppScriptType : quint8
+{
+    apstNone,
+    apstScript
+};
 
-enum TFormPositionType : quint8 { fptScreen, fptWorkArea, fptDesktop };
+enum TFormPositionType : quint8
+{
+    fptScreen,
+    fptWorkArea,
+    fptDesktop
+};
 
-enum TFormPosition : quint8 {
+enum TFormPosition : quint8
+{
     fpDesigned,
     fpCenter,
     fpLeftCenter,
@@ -104,18 +131,45 @@ enum TFormPosition : quint8 {
     fpBottomLeftCorner,
 };
 
-enum TDBConnectionType : quint8 { dctAccess, dctFile, dctString };
+enum TDBConnectionType : quint8
+{
+    dctAccess,
+    dctFile,
+    dctString
+};
 
-enum TSeriesType : quint8 { stLine, stBar, stHBar, stArea, stPoint, stPie };
+enum TSeriesType : quint8
+{
+    stLine,
+    stBar,
+    stHBar,
+    stArea,
+    stPoint,
+    stPie
+};
 
-enum TDataSourceType : quint8 { dstDataSet, dstDataString, dstSingleRecord, dstCalculated };
+enum TDataSourceType : quint8
+{
+    dstDataSet,
+    dstDataString,
+    dstSingleRecord,
+    dstCalculated
+};
 
-enum TPictureStyle : quint8 { psNormal, psCenter, psStretch, psTile, psAutoSize };
+enum TPictureStyle : quint8
+{
+    psNormal,
+    psCenter,
+    psStretch,
+    psTile,
+    psAutoSize
+};
 
 // The geometry of every ordinal is fixed by the gradient painter; ordinal 6
 // runs from the top and bottom edges to the middle and ordinal 7 from the
 // middle to the left and right edges, whatever the identifiers say.
-enum TGradientStyle : quint8 {
+enum TGradientStyle : quint8
+{
     gsNone,
     gsTopBottom,
     gsBottomTop,
@@ -127,11 +181,27 @@ enum TGradientStyle : quint8 {
     gsLeftRightMiddle,
 };
 
-enum TButtonStyle : quint8 { bsNormal, bsNormalFlat, bsThemes, bsThemesFlat, bsTransparent };
+enum TButtonStyle : quint8
+{
+    bsNormal,
+    bsNormalFlat,
+    bsThemes,
+    bsThemesFlat,
+    bsTransparent
+};
 
-enum TImageLayout : quint8 { ilLeft, ilTop, ilRight, ilBottom, ilCenter, ilCenterStretch };
+enum TImageLayout : quint8
+{
+    ilLeft,
+    ilTop,
+    ilRight,
+    ilBottom,
+    ilCenter,
+    ilCenterStretch
+};
 
-enum TObjectType : quint8 {
+enum TObjectType : quint8
+{
     otPanel,
     otTabNotebook,
     otTabSheet,
@@ -207,7 +277,8 @@ enum TObjectType : quint8 {
 };
 constexpr int ObjectTypeCount = 72;
 
-enum TCommandType : quint8 {
+enum TCommandType : quint8
+{
     ctClosePage,
     ctExit,
     ctShowPage,

@@ -6,11 +6,30 @@
 
 namespace pw::platform {
 
-enum class MessageIcon { None, Information, Warning, Error, Question };
+enum class MessageIcon
+{
+    None,
+    Information,
+    Warning,
+    Error,
+    Question
+};
 
-enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageButtons
+{
+    Ok,
+    OkCancel,
+    YesNo,
+    YesNoCancel
+};
 
-enum class MessageResult { Ok, Cancel, Yes, No };
+enum class MessageResult
+{
+    Ok,
+    Cancel,
+    Yes,
+    No
+};
 
 struct MessageRequest
 {

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPalette>
@@ -13,9 +14,13 @@
 #include <type_traits>
 
 #if defined(Q_OS_WIN)
+#include <io.h>
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cstdio>
 #endif
 
 namespace pw::platform {
@@ -119,10 +124,9 @@ QString SystemErrorText(int code)
 {
 #if defined(Q_OS_WIN)
     wchar_t *buffer = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, static_cast<DWORD>(code), 0,
-                                   reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
+    const DWORD n = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
     QString text = QString::fromWCharArray(buffer, static_cast<int>(n)).trimmed();
     LocalFree(buffer);
     return text;
@@ -137,45 +141,122 @@ QString SystemErrorText(int code)
 #endif
 }
 
+int ErrorEndOfData()
+{
+#if defined(Q_OS_WIN)
+    return 38; // ERROR_HANDLE_EOF
+#else
+    return ENODATA;
+#endif
+}
+
+int ErrorInvalidData()
+{
+#if defined(Q_OS_WIN)
+    return 13; // ERROR_INVALID_DATA
+#else
+    return EINVAL;
+#endif
+}
+
+bool SyncFile(int fileDescriptor)
+{
+#if defined(Q_OS_WIN)
+    return _commit(fileDescriptor) == 0;
+#else
+    return ::fsync(fileDescriptor) == 0;
+#endif
+}
+
+bool ReplaceFile(const QString &from, const QString &to)
+{
+#if defined(Q_OS_WIN)
+    return MoveFileExW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(from).utf16()),
+                       reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(to).utf16()),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+#else
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return false;
+    const QByteArray folder = QFile::encodeName(QFileInfo(to).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+    return true;
+#endif
+}
+
 QColor SystemColor(int index)
 {
-    const QPalette palette =
-        qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ? QGuiApplication::palette()
-                                                                       : QPalette();
+    const QPalette palette = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+                                 ? QGuiApplication::palette()
+                                 : QPalette();
     using R = QPalette::ColorRole;
     auto role = [&](R r) { return palette.color(QPalette::Active, r); };
     switch (index) {
-    case 0: return role(R::Button);           // scroll bar
-    case 1: return role(R::Dark);             // desktop background
-    case 2: return role(R::Highlight);        // active caption
-    case 3: return role(R::Mid);              // inactive caption
-    case 4: return role(R::Window);           // menu
-    case 5: return role(R::Base);             // window
-    case 6: return role(R::Shadow);           // window frame
-    case 7: return role(R::WindowText);       // menu text
-    case 8: return role(R::Text);             // window text
-    case 9: return role(R::HighlightedText);  // caption text
-    case 10: return role(R::Button);          // active border
-    case 11: return role(R::Button);          // inactive border
-    case 12: return role(R::Dark);            // application work space
-    case 13: return role(R::Highlight);       // highlight
-    case 14: return role(R::HighlightedText); // highlighted text
-    case 15: return role(R::Button);          // button face
-    case 16: return role(R::Dark);            // button shadow
-    case 17: return palette.color(QPalette::Disabled, R::Text); // grey text
-    case 18: return role(R::ButtonText);      // button text
-    case 19: return palette.color(QPalette::Disabled, R::WindowText); // inactive caption text
-    case 20: return role(R::Light);           // button highlight
-    case 21: return role(R::Shadow);          // 3D dark shadow
-    case 22: return role(R::Midlight);        // 3D light
-    case 23: return role(R::ToolTipText);     // info text
-    case 24: return role(R::ToolTipBase);     // info background
-    case 26: return role(R::Link);            // hot light
-    case 27: return role(R::Highlight);       // gradient active caption
-    case 28: return role(R::Mid);             // gradient inactive caption
-    case 29: return role(R::Highlight);       // menu highlight
-    case 30: return role(R::Window);          // menu bar
-    default: return QColor(0, 0, 0);
+    case 0:
+        return role(R::Button); // scroll bar
+    case 1:
+        return role(R::Dark); // desktop background
+    case 2:
+        return role(R::Highlight); // active caption
+    case 3:
+        return role(R::Mid); // inactive caption
+    case 4:
+        return role(R::Window); // menu
+    case 5:
+        return role(R::Base); // window
+    case 6:
+        return role(R::Shadow); // window frame
+    case 7:
+        return role(R::WindowText); // menu text
+    case 8:
+        return role(R::Text); // window text
+    case 9:
+        return role(R::HighlightedText); // caption text
+    case 10:
+        return role(R::Button); // active border
+    case 11:
+        return role(R::Button); // inactive border
+    case 12:
+        return role(R::Dark); // application work space
+    case 13:
+        return role(R::Highlight); // highlight
+    case 14:
+        return role(R::HighlightedText); // highlighted text
+    case 15:
+        return role(R::Button); // button face
+    case 16:
+        return role(R::Dark); // button shadow
+    case 17:
+        return palette.color(QPalette::Disabled, R::Text); // grey text
+    case 18:
+        return role(R::ButtonText); // button text
+    case 19:
+        return palette.color(QPalette::Disabled, R::WindowText); // inactive caption text
+    case 20:
+        return role(R::Light); // button highlight
+    case 21:
+        return role(R::Shadow); // 3D dark shadow
+    case 22:
+        return role(R::Midlight); // 3D light
+    case 23:
+        return role(R::ToolTipText); // info text
+    case 24:
+        return role(R::ToolTipBase); // info background
+    case 26:
+        return role(R::Link); // hot light
+    case 27:
+        return role(R::Highlight); // gradient active caption
+    case 28:
+        return role(R::Mid); // gradient inactive caption
+    case 29:
+        return role(R::Highlight); // menu highlight
+    case 30:
+        return role(R::Window); // menu bar
+    default:
+        return QColor(0, 0, 0);
     }
 }
 

@@ -9,7 +9,7 @@ namespace pw::platform {
 // What start-up needs to know of the operating system.
 struct OsVersion
 {
-    bool queried = false;  // false: the query itself failed
+    bool queried = false;   // false: the query itself failed
     bool supported = false; // false: a system family the program cannot run on
     int major = 0;
     int minor = 0;
@@ -44,6 +44,17 @@ QString ToStoredPath(const QString &path);
 int LastSystemError();
 void SetLastSystemError(int code);
 QString SystemErrorText(int code);
+
+// Error numbers the storage layer reports for data that ends too early or
+// that is not what it should be.
+int ErrorEndOfData();
+int ErrorInvalidData();
+
+// Forces a written file's data to the disk.
+bool SyncFile(int fileDescriptor);
+// Moves a file over another in one step, so that the target is always either
+// the old or the new file; the folder entry is made durable too.
+bool ReplaceFile(const QString &from, const QString &to);
 
 // Current value of a system colour by its index (the low byte of a system
 // colour value).

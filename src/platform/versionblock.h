@@ -35,9 +35,9 @@ struct VersionInfo
 };
 
 constexpr int VersionBlockLayoutVersion = 1;
-constexpr int VersionBlockSize = 16 + 4 + 2 * (3 * VersionInfo::TextLength +
-                                               VersionInfo::OriginalFilenameLength) +
-                                 8 + 4 + VersionInfo::IconCapacity + 16;
+constexpr int VersionBlockSize =
+    16 + 4 + 2 * (3 * VersionInfo::TextLength + VersionInfo::OriginalFilenameLength) + 8 + 4 +
+    VersionInfo::IconCapacity + 16;
 
 // The block compiled into this program.
 const VersionInfo &BuiltInVersionInfo();

@@ -3,6 +3,8 @@
 #include "common/errorbox.h"
 #include "model/projectops.h"
 #include "platform/system.h"
+#include "storage/projectfile.h"
+#include "storage/records.h"
 
 #include <QFile>
 #include <QThread>
@@ -23,7 +25,7 @@ bool readInt32(QFile &file, qint32 &value)
 
 } // namespace
 
-bool ReadProjectImage(const QString &executableFileName, AppState &state)
+bool ReadProjectImage(const QString &executableFileName, AppState &state, const StorageContext &ctx)
 {
     ResetProject(state, false, atNormal, apstNone, 0);
 
@@ -50,9 +52,15 @@ bool ReadProjectImage(const QString &executableFileName, AppState &state)
         ShowInformation(QStringLiteral("Invalid file format."), QStringLiteral("File Format"));
         return false;
     }
-    // The body reader arrives with the project file format.
-    ShowDataVersionError();
-    return false;
+    InStream in(&file);
+    qint32 reserved = 0;
+    double buildTime = 0;
+    if (!in.seek(static_cast<qint64>(start) + 4) || !in.readInt32(reserved) ||
+        !in.readDouble(buildTime)) {
+        ReportFileErrorCode(place::ReadProjectImage, executableFileName, in.errorCode());
+        return false;
+    }
+    return ReadProjectBody(in, state, ctx, false);
 }
 
 } // namespace pw

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/appstate.h"
+#include "storage/propertyblock.h"
 
 #include <QString>
 
@@ -10,6 +11,7 @@ namespace pw {
 constexpr qint32 ProjectImageMagic = 563489;
 
 // Reads the project appended to an executable into the process-wide project.
-bool ReadProjectImage(const QString &executableFileName, AppState &state);
+bool ReadProjectImage(const QString &executableFileName, AppState &state,
+                      const StorageContext &ctx);
 
 } // namespace pw

@@ -55,7 +55,8 @@ TEST(Settings, FileUnderLocalApplicationDataElseBesideTheProgram)
     EXPECT_EQ(DesignerSettingsFile(local, "/opt/pw"),
               QDir::toNativeSeparators(local + "/Veltrane/Pagewright/Pagewright.ini"));
     EXPECT_TRUE(QDir(local + "/Veltrane/Pagewright").exists());
-    EXPECT_EQ(DesignerSettingsFile("", "/opt/pw"), QDir::toNativeSeparators("/opt/pw/Pagewright.ini"));
+    EXPECT_EQ(DesignerSettingsFile("", "/opt/pw"),
+              QDir::toNativeSeparators("/opt/pw/Pagewright.ini"));
     // A local folder that cannot be made (a file is in the way).
     QFile blocker(dir.filePath("blocked"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -138,8 +139,9 @@ TEST_F(StartupProcess, DesignerOpensItsWindowsWithANewProject)
     EXPECT_EQ(r.report["appTitle"].toString(), "Desktop Application");
     EXPECT_EQ(r.report["appScriptType"].toInt(), 1);
     EXPECT_EQ(r.report["applicationTitle"].toString(), "Veltrane Pagewright");
-    EXPECT_EQ(r.report["settingsFile"].toString(),
-              QDir::toNativeSeparators(dir.filePath("home/data/Veltrane/Pagewright/Pagewright.ini")));
+    EXPECT_EQ(
+        r.report["settingsFile"].toString(),
+        QDir::toNativeSeparators(dir.filePath("home/data/Veltrane/Pagewright/Pagewright.ini")));
     QStringList classes;
     for (const QJsonValue &w : r.report["windows"].toArray())
         classes << w.toObject()["class"].toString();

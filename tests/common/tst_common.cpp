@@ -39,11 +39,15 @@ struct MessageCapture
 TEST(Identifier, Rule)
 {
     const std::pair<const char *, bool> cases[] = {
-        {"Counter_1", true}, {"x", true},          {"ABC_def9", true}, {"1st", false},
-        {"my var", false},   {"While", false},     {"statusbar", false}, {"MenuBar", false},
-        {"", false},         {"   ", false},       {"_a", false},      {"a-b", false},
-        {" a", false},       {"a ", false},        {"formx", true},    {"\xc3\xa9t\xc3\xa9", false},
-        {"form", false},     {"continue", false},
+        {"Counter_1", true},  {"x", true},
+        {"ABC_def9", true},   {"1st", false},
+        {"my var", false},    {"While", false},
+        {"statusbar", false}, {"MenuBar", false},
+        {"", false},          {"   ", false},
+        {"_a", false},        {"a-b", false},
+        {" a", false},        {"a ", false},
+        {"formx", true},      {"\xc3\xa9t\xc3\xa9", false},
+        {"form", false},      {"continue", false},
     };
     for (const auto &[text, valid] : cases)
         EXPECT_EQ(IsValidIdentifier(QString::fromUtf8(text)), valid) << text;
@@ -59,13 +63,12 @@ TEST(Colors, BlendColor)
     };
     const Case cases[] = {
         {clBlack, clWhite, 4, 2, 0x808080}, // 127.5 rounds to even: 128
-        {clBlack, clWhite, 4, 0, clBlack},
-        {clBlack, clWhite, 4, 4, clWhite},
-        {clBlack, clWhite, 0, 1, clWhite},  // steps below one count as one
+        {clBlack, clWhite, 4, 0, clBlack},    {clBlack, clWhite, 4, 4, clWhite},
+        {clBlack, clWhite, 0, 1, clWhite},    // steps below one count as one
         {0x000002, 0x000000, 4, 1, 0x000002}, // 2 - 0.5 = 1.5 rounds to 2
         {0x000003, 0x000000, 2, 1, 0x000001}, // 3 + round(-1.5) = 3 - 2
         {0x0000FF, 0xFF0000, 2, 1, 0x80007F}, // red 255 - 128, blue 0 + 128
-        {clBlack, clWhite, 1, 2, 0xFEFEFE}, // 510 kept to the low eight bits
+        {clBlack, clWhite, 1, 2, 0xFEFEFE},   // 510 kept to the low eight bits
     };
     for (const Case &c : cases)
         EXPECT_EQ(BlendColor(c.a, c.b, c.steps, c.position), c.expected)
@@ -95,9 +98,8 @@ TEST(SpecialFolders, BracketedNames)
         {"[]", QString()},
         {"[MyDocuments]\\x", QString()},
         {"MyDocuments", QString()},
-        {"[LocalAppData]",
-         QDir::toNativeSeparators(
-             QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))},
+        {"[LocalAppData]", QDir::toNativeSeparators(QStandardPaths::writableLocation(
+                               QStandardPaths::GenericDataLocation))},
         {"[Profile]", QDir::toNativeSeparators(QDir::homePath())},
     };
     for (const auto &[text, expected] : cases)
@@ -179,8 +181,7 @@ TEST(ErrorBox, PlaceCodesAndWhereMessagesAppear)
     ASSERT_EQ(capture.messages.size(), 1u);
     EXPECT_EQ(capture.messages[0].caption, "Error");
     EXPECT_EQ(capture.messages[0].icon, platform::MessageIcon::Error);
-    EXPECT_EQ(capture.messages[0].text,
-              platform::SystemErrorText(38) + " (Error Code: 38/5210).");
+    EXPECT_EQ(capture.messages[0].text, platform::SystemErrorText(38) + " (Error Code: 38/5210).");
 
     platform::SetLastSystemError(2);
     ReportFileError(105, "/p/a.pwp");

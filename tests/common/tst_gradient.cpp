@@ -72,8 +72,7 @@ TEST(Gradient, OddSizesInsideALargerImage)
     const QRect rect(2, 1, 7, 5);
     const QSize size(12, 8);
     expectLines(paint(gsMiddleTopBottom, rect, size), rect, true, {160, 80, 0, 80, 160});
-    expectLines(paint(gsTopBottomMiddle, rect, size), rect, false,
-                {107, 53, 0, 0, 53, 107, 160});
+    expectLines(paint(gsTopBottomMiddle, rect, size), rect, false, {107, 53, 0, 0, 53, 107, 160});
     expectLines(paint(gsTopBottom, rect, size), rect, true, {0, 32, 64, 96, 128});
 }
 

@@ -24,8 +24,8 @@ TEST(ObjectTypes, TableCoversEveryOrdinalWithItsStemAndClass)
     for (int i = 0; i < ObjectTypeCount; ++i) {
         const ObjectTypeInfo &info = objectTypeInfo(static_cast<TObjectType>(i));
         EXPECT_EQ(info.type, i);
-        EXPECT_EQ(QString::fromLatin1(info.className), QStringLiteral("TAu") +
-                                                           QString::fromLatin1(info.valueName).mid(2))
+        EXPECT_EQ(QString::fromLatin1(info.className),
+                  QStringLiteral("TAu") + QString::fromLatin1(info.valueName).mid(2))
             << info.valueName;
     }
     EXPECT_EQ(ObjectTypeStem(otStandardButton), "Button");
@@ -42,14 +42,10 @@ TEST(ObjectTypes, TableCoversEveryOrdinalWithItsStemAndClass)
 TEST(CommandTypes, LabelsOfTheEditor)
 {
     const std::pair<TCommandType, const char *> cases[] = {
-        {ctClosePage, "CloseForm"},
-        {ctShowPage, "ShowForm"},
-        {ctPreviewPreport, "PreviewPreport"},
-        {ctPrintReport, "PrintReport (or ExportReport)"},
-        {ctWhileDo, "WhileDoLoop"},
-        {ctAssign, "= (Assign)"},
-        {ctOr, "| (Or, Disjunction)"},
-        {ctArrayGetElement, "ArrayGetElement"},
+        {ctClosePage, "CloseForm"},           {ctShowPage, "ShowForm"},
+        {ctPreviewPreport, "PreviewPreport"}, {ctPrintReport, "PrintReport (or ExportReport)"},
+        {ctWhileDo, "WhileDoLoop"},           {ctAssign, "= (Assign)"},
+        {ctOr, "| (Or, Disjunction)"},        {ctArrayGetElement, "ArrayGetElement"},
     };
     for (const auto &[command, label] : cases)
         EXPECT_EQ(CommandEditorLabel(command), QString::fromUtf8(label));
@@ -126,8 +122,8 @@ TEST(CreateObject, SnapsNamesAndAppliesTypeDefaults)
 
 TEST(CreateObject, SnapRoundsTowardTheNearestLine)
 {
-    const std::tuple<int, int, int> cases[] = {{12, 8, 16}, {11, 8, 8}, {0, 8, 0}, {-3, 8, 0},
-                                               {-5, 8, 0}, {-13, 8, -8}, {7, 1, 7},  {7, 0, 7}};
+    const std::tuple<int, int, int> cases[] = {{12, 8, 16}, {11, 8, 8},   {0, 8, 0}, {-3, 8, 0},
+                                               {-5, 8, 0},  {-13, 8, -8}, {7, 1, 7}, {7, 0, 7}};
     for (const auto &[value, grid, expected] : cases)
         EXPECT_EQ(SnapToGrid(value, grid), expected) << value << " on " << grid;
 }

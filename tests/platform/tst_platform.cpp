@@ -92,8 +92,12 @@ TEST(VersionBlock, PatchedInPlaceInACopy)
 TEST(System, DesignerFileNames)
 {
     const std::pair<const char *, bool> cases[] = {
-        {"Pagewright.exe", true}, {"PAGEWRIGHT.EXE", true}, {"Pagewright", true},
-        {"pagewright", true},     {"Pagewright2", false},   {"app.exe", false},
+        {"Pagewright.exe", true},
+        {"PAGEWRIGHT.EXE", true},
+        {"Pagewright", true},
+        {"pagewright", true},
+        {"Pagewright2", false},
+        {"app.exe", false},
         {"", false},
     };
     for (const auto &[name, designer] : cases)

@@ -1,0 +1,398 @@
+#include "storage/projectfile.h"
+
+#include "common/errorbox.h"
+#include "model/projectops.h"
+#include "platform/system.h"
+#include "storage/pageblock.h"
+#include "storage/records.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <limits>
+
+namespace pw {
+
+namespace {
+
+constexpr qint64 kMinVariable = 4 + 4 + 1 + 4 + 8 + 4 + 4;
+constexpr qint64 kMinPageEntry = 4 + 4 + 4 + 4;
+constexpr qint64 kMinConnection = 4;
+
+void showOrgStreamError()
+{
+    ShowError(QStringLiteral("System Error, \"OrgStream\" Error!"), QStringLiteral("Error"));
+}
+
+struct ProgressScope
+{
+    ProgressSink *sink;
+    ProgressScope(ProgressSink *s, const QString &caption, int range) : sink(s)
+    {
+        if (sink)
+            sink->start(caption, range);
+    }
+    ~ProgressScope()
+    {
+        if (sink)
+            sink->finish();
+    }
+};
+
+bool writeTable(OutStream &s, const AppState &state, const std::vector<PagePlace> *places)
+{
+    for (std::size_t i = 0; i < state.Project.Forms.size(); ++i) {
+        const TFormData &page = state.Project.Forms[i];
+        if (!places) {
+            if (!WritePageEntry(s, page))
+                return false;
+            continue;
+        }
+        // The same entry with its final place; only integers change, so the
+        // entry is exactly as long as its placeholder.
+        TFormData entry;
+        entry.FormName = page.FormName;
+        entry.WebFormCaption = page.WebFormCaption;
+        entry.WebFormColor = page.WebFormColor;
+        entry.WebFormDataPosition = page.WebFormDataPosition;
+        entry.WebFormObjectsPosition = page.WebFormObjectsPosition;
+        entry.Position = (*places)[i].position;
+        entry.Length = (*places)[i].length;
+        if (!WritePageEntry(s, entry))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool WriteProjectBody(OutStream &s, InStream *source, const QString &progressCaption,
+                      const AppState &state, const StorageContext &ctx,
+                      std::vector<PagePlace> *placesOut)
+{
+    const TAutoRunProject &p = state.Project;
+    if (!s.writeInt32(recver::Body) || !s.writeInt32(p.Variables.count()))
+        return WriteFailed(s, place::BodyWrite);
+    for (const TVariable &v : p.Variables)
+        if (!WriteVariable(s, v))
+            return false;
+    if (!WriteActionsGroup(s, p.CustomMethods) || !WriteActionsGroup(s, p.CustomEvents))
+        return false;
+    if (!s.writeUInt8(p.ApplicationType) || !s.writeInt32(p.WebSessionTimeout) ||
+        !s.writeInt32(static_cast<qint32>(p.WebPort)))
+        return WriteFailed(s, place::BodyWrite);
+    for (const QString *text : {&p.UserName, &p.UserLabel, &p.Password, &p.PasswordLabel,
+                                &p.LoginErrorMessage, &p.TerminateMessage, &p.LoginTitle,
+                                &p.LoginButtonCaption, &p.CancelButtonCaption, &p.AppTitle})
+        if (!WriteString(s, *text))
+            return false;
+    if (!s.writeUInt8(p.AppScriptType) || !s.writeDouble(p.ExpireDate) ||
+        !s.writeInt32(p.ApplicationTypeDetail))
+        return WriteFailed(s, place::BodyWrite);
+    for (const QString *text : {&p.AppFileDescription, &p.AppCompanyName, &p.AppLegalCopyright,
+                                &p.AppFileName, &p.AppOutputDir})
+        if (!WriteString(s, *text))
+            return false;
+    if (!s.writeInt32(p.AppFileVersionMajor) || !s.writeInt32(p.AppFileVersionMinor) ||
+        !s.writeInt32(p.AppFileVersionRelease) || !s.writeInt32(p.AppFileVersionBuild) ||
+        !s.writeInt32(state.DBConnections.count()))
+        return WriteFailed(s, place::BodyWrite);
+    for (const TObjectProps &connection : state.DBConnections)
+        if (!ctx.connections || !ctx.connections->save(s, connection))
+            return ctx.connections ? false : WriteFailed(s, place::BodyWrite);
+    if (!s.writeInt32(static_cast<qint32>(p.AppIconFileStream.size())) ||
+        !s.writeBytes(p.AppIconFileStream))
+        return WriteFailed(s, place::BodyWrite);
+    if (!WriteActions(s, p.OnStartActions) || !WriteActions(s, p.OnExitActions) ||
+        !WriteActions(s, p.OnExpireActions))
+        return false;
+
+    ProgressScope progress(ctx.progress, progressCaption, p.Forms.count());
+    if (!s.writeInt32(p.Forms.count()))
+        return WriteFailed(s, place::BodyWrite);
+    const qint64 tablePos = s.pos();
+    if (!writeTable(s, state, nullptr))
+        return false;
+    for (const TFormData &page : p.Forms)
+        if (!WriteObjectInfo(s, *page.ObjectInfo))
+            return false;
+
+    std::vector<PagePlace> places(p.Forms.size());
+    for (std::size_t i = 0; i < p.Forms.size(); ++i) {
+        const TFormData &page = p.Forms[i];
+        if (ctx.progress)
+            ctx.progress->step(static_cast<int>(i));
+        const qint64 start = s.pos();
+        if (page.FormInfoData) {
+            if (!s.writeBytes(*page.FormInfoData))
+                return WriteFailed(s, place::PageBlockCopy);
+        } else if (source) {
+            if (page.Position < 0 || page.Length < 0) {
+                showOrgStreamError();
+                return false;
+            }
+            if (!s.copyFrom(*source, page.Position, page.Length)) {
+                if (source->failed())
+                    ReportErrorCode(place::PageBlockCopy, source->errorCode());
+                else
+                    WriteFailed(s, place::PageBlockCopy);
+                return false;
+            }
+        } else {
+            showOrgStreamError();
+            return false;
+        }
+        const qint64 length = s.pos() - start;
+        if (s.pos() > std::numeric_limits<qint32>::max()) {
+            ReportErrorCode(place::BodyWrite, platform::ErrorInvalidData());
+            return false;
+        }
+        places[i] = {static_cast<qint32>(start), static_cast<qint32>(length)};
+    }
+
+    const qint64 endPos = s.pos();
+    if (!s.seek(tablePos))
+        return WriteFailed(s, place::BodyWrite);
+    if (!writeTable(s, state, &places))
+        return false;
+    if (!s.seek(endPos) || !s.flush())
+        return WriteFailed(s, place::BodyWrite);
+    if (placesOut)
+        *placesOut = std::move(places);
+    return true;
+}
+
+bool ReadProjectBody(InStream &s, AppState &state, const StorageContext &ctx, bool readSummaries)
+{
+    TAutoRunProject &p = state.Project;
+    qint32 version = 0;
+    if (!s.readInt32(version))
+        return ReadFailed(s, place::BodyRead);
+    if (version < 0 || version > recver::Body)
+        return VersionRefused(s);
+    p.Variables.clear();
+    if (version >= 2) {
+        state.VariablesPosition = s.pos();
+        qint32 count = 0;
+        if (!s.readCount(count, kMinVariable))
+            return ReadFailed(s, place::BodyRead);
+        for (qint32 i = 0; i < count; ++i)
+            if (!ReadVariable(s, p.Variables.append()))
+                return false;
+        if (!ReadActionsGroup(s, p.CustomMethods) || !ReadActionsGroup(s, p.CustomEvents))
+            return false;
+    }
+    if (version >= 1) {
+        quint8 type = 0;
+        qint32 port = 0;
+        if (!s.readUInt8(type) || !s.readInt32(p.WebSessionTimeout) || !s.readInt32(port))
+            return ReadFailed(s, place::BodyRead);
+        p.ApplicationType = static_cast<TApplicationType>(type);
+        p.WebPort = static_cast<quint32>(port);
+        for (QString *text :
+             {&p.UserName, &p.UserLabel, &p.Password, &p.PasswordLabel, &p.LoginErrorMessage,
+              &p.TerminateMessage, &p.LoginTitle, &p.LoginButtonCaption, &p.CancelButtonCaption})
+            if (!ReadString(s, *text))
+                return false;
+    } else {
+        p.setDefaultWebAndLogin();
+    }
+    if (!ReadString(s, p.AppTitle))
+        return false;
+    quint8 scriptType = 0;
+    if (!s.readUInt8(scriptType) || !s.readDouble(p.ExpireDate) ||
+        !s.readInt32(p.ApplicationTypeDetail))
+        return ReadFailed(s, place::BodyRead);
+    p.AppScriptType = static_cast<TAppScriptType>(scriptType);
+    for (QString *text : {&p.AppFileDescription, &p.AppCompanyName, &p.AppLegalCopyright,
+                          &p.AppFileName, &p.AppOutputDir})
+        if (!ReadString(s, *text))
+            return false;
+    if (!s.readInt32(p.AppFileVersionMajor) || !s.readInt32(p.AppFileVersionMinor) ||
+        !s.readInt32(p.AppFileVersionRelease) || !s.readInt32(p.AppFileVersionBuild))
+        return ReadFailed(s, place::BodyRead);
+    state.ConnectionsPosition = s.pos();
+    qint32 connections = 0;
+    if (!s.readCount(connections, kMinConnection))
+        return ReadFailed(s, place::BodyRead);
+    state.DBConnections.clear();
+    for (qint32 i = 0; i < connections; ++i) {
+        std::unique_ptr<TObjectProps> connection =
+            ctx.connections ? ctx.connections->create() : nullptr;
+        if (!connection) {
+            s.fail(platform::ErrorInvalidData());
+            return ReadFailed(s, place::BodyRead);
+        }
+        if (!ctx.connections->load(s, *connection))
+            return false;
+        state.DBConnections.append(std::move(connection));
+    }
+    qint32 iconSize = 0;
+    p.AppIconFileStream.clear();
+    if (!s.readCount(iconSize, 1) || !s.readBytes(iconSize, p.AppIconFileStream))
+        return ReadFailed(s, place::BodyRead);
+    if (!ReadActions(s, p.OnStartActions) || !ReadActions(s, p.OnExitActions) ||
+        !ReadActions(s, p.OnExpireActions))
+        return false;
+    qint32 pages = 0;
+    if (!s.readCount(pages, kMinPageEntry))
+        return ReadFailed(s, place::BodyRead);
+    p.Forms.clear();
+    for (qint32 i = 0; i < pages; ++i)
+        p.Forms.append();
+    for (TFormData &page : p.Forms)
+        if (!ReadPageEntry(s, page))
+            return false;
+    if (readSummaries)
+        for (TFormData &page : p.Forms)
+            if (!ReadObjectInfo(s, *page.ObjectInfo))
+                return false;
+    state.ProjectChanged = false;
+    return true;
+}
+
+bool ReadProjectFile(const QString &fileName, AppState &state, const StorageContext &ctx)
+{
+    ResetProject(state, false, atNormal, apstNone, 0);
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ReportFileError(place::ReadProjectFile, fileName);
+        return false;
+    }
+    InStream s(&file);
+    qint32 magic = 0;
+    if (!s.readInt32(magic) || magic != ProjectFileMagic) {
+        ShowInformation(QStringLiteral("Invalid file format."), QStringLiteral("File Format"));
+        return false;
+    }
+    qint32 version = 0;
+    if (!s.readInt32(version)) {
+        ReportFileErrorCode(place::ReadProjectFile, fileName, s.errorCode());
+        return false;
+    }
+    if (version != ProjectFileFormatVersion) {
+        ShowInformation(QStringLiteral("The file is too new to read, maybe you need install "
+                                       "newest version of the software."),
+                        QStringLiteral("Information"));
+        return false;
+    }
+    QString reserved;
+    for (int i = 0; i < 3; ++i)
+        if (!ReadString(s, reserved))
+            return false;
+    return ReadProjectBody(s, state, ctx, true);
+}
+
+QString TemporarySaveName(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    const QString suffix = info.suffix();
+    if (suffix.isEmpty())
+        return fileName + QStringLiteral("._");
+    return fileName.left(fileName.size() - suffix.size() - 1) + QStringLiteral("._");
+}
+
+bool SaveProjectFile(AppState &state, const QString &fileName, const QString &orgName,
+                     const StorageContext &ctx)
+{
+    const QString tempName = TemporarySaveName(fileName);
+    std::vector<PagePlace> places;
+    {
+        QFile temp(tempName);
+        if (!temp.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            ReportFileError(place::WriteProjectFile, tempName);
+            return false;
+        }
+        const QString sourceName = orgName.isEmpty() ? fileName : orgName;
+        QFile sourceFile(sourceName);
+        std::unique_ptr<InStream> source;
+        if (QFileInfo::exists(sourceName) && sourceFile.open(QIODevice::ReadOnly))
+            source = std::make_unique<InStream>(&sourceFile);
+
+        OutStream out(&temp);
+        bool ok = out.writeInt32(ProjectFileMagic) && out.writeInt32(ProjectFileFormatVersion) &&
+                  out.writeString(QStringLiteral("Pagewright")) &&
+                  out.writeString(QStringLiteral("project")) && out.writeString(QString());
+        if (!ok) {
+            ReportFileErrorCode(place::WriteProjectFile, tempName, out.errorCode());
+            return false;
+        }
+        if (!WriteProjectBody(out, source.get(), QStringLiteral("Save Project"), state, ctx,
+                              &places))
+            return false;
+        if (!out.flush() || !temp.flush() || !platform::SyncFile(temp.handle())) {
+            ReportFileError(place::WriteProjectFile, tempName);
+            return false;
+        }
+        temp.close();
+    }
+    if (!platform::ReplaceFile(tempName, fileName)) {
+        ShowError(QStringLiteral("Unable to rename file \"") + tempName + QStringLiteral("\"."),
+                  QStringLiteral("Error"));
+        return false;
+    }
+    for (std::size_t i = 0; i < state.Project.Forms.size(); ++i) {
+        TFormData &page = state.Project.Forms[i];
+        page.Position = places[i].position;
+        page.Length = places[i].length;
+        page.FormInfoData.reset();
+    }
+    state.ProjectChanged = false;
+    return true;
+}
+
+bool LoadPage(const TFormData &page, TPageData &data, const AppState &state,
+              const StorageContext &ctx)
+{
+    if (page.FormInfoData) {
+        InStream s(*page.FormInfoData);
+        return ReadPageBlock(s, data, ctx);
+    }
+    QFile file(state.DataFileName);
+    if (state.IsDesigner) {
+        if (!file.open(QIODevice::ReadOnly)) {
+            ReportFileError(place::ReadPage, state.DataFileName);
+            return false;
+        }
+    } else {
+        // A built application's own file may be held by a scanner for a while.
+        int attempts = 0;
+        while (!file.open(QIODevice::ReadOnly)) {
+            if (++attempts > 27) {
+                ShowErrorBox(platform::SystemErrorText(platform::LastSystemError()) +
+                             QStringLiteral(" \"") + state.DataFileName + QLatin1Char('"'));
+                return false;
+            }
+            QThread::msleep(1000);
+        }
+    }
+    if (page.Position < 0 || page.Length < 0 || page.Position > file.size() ||
+        page.Length > file.size() - page.Position) {
+        ReportFileErrorCode(place::ReadPage, state.DataFileName, platform::ErrorEndOfData());
+        return false;
+    }
+    InStream s(&file);
+    s.seek(page.Position);
+    s.setLimit(static_cast<qint64>(page.Position) + page.Length);
+    return ReadPageBlock(s, data, ctx);
+}
+
+bool StorePage(TFormData &page, const TPageData &data, TColor rootColor, const StorageContext &ctx)
+{
+    auto block = std::make_unique<QByteArray>();
+    OutStream out(block.get());
+    PageBlockPositions positions;
+    if (!WritePageBlock(out, data, ctx, &positions))
+        return false;
+    SummarisePage(*data.PanelObject, *page.ObjectInfo);
+    page.FormInfoData = std::move(block);
+    page.WebFormCaption = data.Caption;
+    page.WebFormColor = rootColor;
+    page.WebFormDataPosition = positions.dataPosition;
+    page.WebFormObjectsPosition = positions.objectsPosition;
+    return true;
+}
+
+} // namespace pw
