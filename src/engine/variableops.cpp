@@ -529,10 +529,10 @@ bool Operation::arithmetic(TVariable &dest)
             message(command == ctAdd ? "Invalid variable type:" : "Incompatible type:", param(1)));
     else
         return fail(QStringLiteral("Invalid variable type for \"%1\": \"%2\".")
-                        .arg(command == ctAdd   ? u'+'
-                             : command == ctSub ? u'-'
-                                                : u'*')
-                        .arg(param(1)));
+                        .arg(QLatin1String(command == ctAdd   ? "+"
+                                           : command == ctSub ? "-"
+                                                              : "*"),
+                             param(1)));
 
     Value a;
     Value b;

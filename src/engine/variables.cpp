@@ -84,8 +84,10 @@ TVariable *FindProjectVariable(Host &host, QStringView reference)
 
 TVariable *FindVariable(const QString &reference, bool required, Host &host, TVariable *locals)
 {
-    if (required && reference == u"~") {
-        RaiseActionError(host, QStringLiteral("Argument can not be ignored."));
+    // "~" stands for an omitted argument and never names a variable.
+    if (reference == u"~") {
+        if (required)
+            RaiseActionError(host, QStringLiteral("Argument can not be ignored."));
         return nullptr;
     }
     if (TVariable *v = FindLocalVariable(locals, reference, host.scriptType()))

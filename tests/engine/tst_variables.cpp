@@ -3,7 +3,11 @@
 #include "engine/variableops.h"
 #include "engine/variables.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace pw;
 using namespace pw::test;
@@ -91,17 +95,17 @@ TEST(Scopes, WebApplicationsFailSilentlyAndGoOn)
 
 TEST(Scopes, AssigningToAnUntypedVariableRenamesIt)
 {
-    Scopes s(apstScript, QStringLiteral("u:n;n:i=5;G u:i=9"));
-    TAuAction read = action(ctAssign, QStringLiteral("n"), QStringLiteral("u"));
+    Scopes s(apstScript, QStringLiteral("k:i=0;u:n;m:i=5;G u:i=9"));
+    TAuAction read = action(ctAssign, QStringLiteral("k"), QStringLiteral("u"));
     // Before: "u" finds the untyped local, which is not assigned.
     EXPECT_FALSE(ExecuteVariableOperation(read, s.host, &s.locals, false));
-    TAuAction take = action(ctAssign, QStringLiteral("u"), QStringLiteral("n"));
+    TAuAction take = action(ctAssign, QStringLiteral("u"), QStringLiteral("m"));
     EXPECT_TRUE(ExecuteVariableOperation(take, s.host, &s.locals, false));
-    EXPECT_EQ(s["u"].VarName, "n");
+    EXPECT_EQ(s.describe(s["u"]), "m/i:5");
     // After: the old name falls through to the project variable, also for an
     // action that resolved it before.
     EXPECT_TRUE(ExecuteVariableOperation(read, s.host, &s.locals, false));
-    EXPECT_EQ(s["n"].IntValue, 9);
+    EXPECT_EQ(s["k"].IntValue, 9);
 }
 
 TEST(OperandCache, FollowsEditsRedeclarationsAndScopeChanges)
