@@ -1,0 +1,145 @@
+#include "fixture.h"
+
+#include "objects/props/objectcodec.h"
+#include "storage/projectfile.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+using namespace pw;
+using namespace pw::testing;
+
+namespace {
+
+struct ToolRun
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+ToolRun runTool(const QStringList &args)
+{
+    QProcess p;
+    p.start(PW_TOOL, args);
+    EXPECT_TRUE(p.waitForFinished(120000));
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+QString makeProject(const QTemporaryDir &dir, const QString &name, int pages, int objects)
+{
+    AppState state;
+    fillProject(state, pages, objects);
+    const QString file = dir.filePath(name);
+    EXPECT_TRUE(SaveProjectFile(state, file, {}, DefaultStorageContext()));
+    return file;
+}
+
+} // namespace
+
+TEST(PwTool, CheckDumpAndResave)
+{
+    QTemporaryDir dir;
+    const QString file = makeProject(dir, "p.pwp", 3, 6);
+
+    EXPECT_EQ(runTool({"check", file}).exitCode, 0);
+
+    const ToolRun dump = runTool({"dump", file});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err.toStdString();
+    EXPECT_EQ(runTool({"dump", file}).out, dump.out) << "the dump is deterministic";
+    const QJsonObject json = QJsonDocument::fromJson(dump.out).object();
+    const QJsonObject project = json["project"].toObject();
+    EXPECT_EQ(project["AppTitle"].toString(), "Sample");
+    EXPECT_TRUE(project["PasswordSet"].toBool());
+    EXPECT_FALSE(dump.out.contains("secret")) << "the password is never printed";
+    const QJsonArray pages = json["pages"].toArray();
+    ASSERT_EQ(pages.size(), 3);
+    const QJsonObject page = pages[1].toObject()["Page"].toObject();
+    EXPECT_EQ(page["Caption"].toString(), "Page 1");
+    EXPECT_EQ(page["Icon"].toObject()["class"].toString(), "TIcon");
+    EXPECT_EQ(page["Icon"].toObject()["sha256"].toString().size(), 64);
+    const QJsonObject root = page["PanelObject"].toObject();
+    EXPECT_EQ(root["ObjectName"].toString(), "PagePanel");
+    EXPECT_EQ(root["Objects"].toArray()[0].toObject()["Properties"].toObject()["Caption"],
+              "Panel1");
+    // Action lists nest five deep in the project's start actions.
+    QJsonObject list = project["OnStartActions"].toObject();
+    int depth = 0;
+    while (list.contains("Actions")) {
+        ++depth;
+        const QJsonObject first = list["Actions"].toArray()[0].toObject();
+        if (!first.contains("Actions1"))
+            break;
+        list = first["Actions1"].toObject();
+    }
+    EXPECT_EQ(depth, 5);
+    const QJsonObject open =
+        page["MainMenu"].toArray()[0].toObject()["Items"].toArray()[0].toObject();
+    EXPECT_EQ(open["Name"].toString(), "OpenItem");
+    EXPECT_EQ(open["Actions"].toObject()["Actions"].toArray().size(), 2);
+
+    const QString copy = dir.filePath("copy.pwp");
+    ASSERT_EQ(runTool({"resave", file, copy}).exitCode, 0);
+    EXPECT_EQ(readFile(copy), readFile(file));
+
+    ASSERT_EQ(runTool({"set", copy, "AppFileVersionBuild", "42"}).exitCode, 0);
+    EXPECT_TRUE(runTool({"dump", copy}).out.contains("\"AppFileVersionBuild\": 42"));
+}
+
+TEST(PwTool, ErrorsGoToStandardErrorWithAStatus)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeFile(dir.filePath("bad.pwp"), "not a project"));
+    const ToolRun bad = runTool({"check", dir.filePath("bad.pwp")});
+    EXPECT_NE(bad.exitCode, 0);
+    EXPECT_TRUE(bad.err.contains("Invalid file format.")) << bad.err.toStdString();
+    EXPECT_NE(runTool({"dump", dir.filePath("missing.pwp")}).exitCode, 0);
+    EXPECT_EQ(runTool({"frobnicate", "x"}).exitCode, 2);
+    const QString file = makeProject(dir, "p.pwp", 1, 1);
+    EXPECT_EQ(runTool({"set", file, "Nope", "1"}).exitCode, 2);
+    EXPECT_EQ(runTool({"set", file, "WebPort", "70000"}).exitCode, 2);
+}
+
+// A save killed at any moment leaves the project file present and readable as
+// either the old or the new project.
+TEST(PwTool, KilledSavesNeverLoseTheProject)
+{
+    QTemporaryDir dir;
+    const QString file = makeProject(dir, "big.pwp", 60, 40);
+    const QByteArray oldBytes = readFile(file);
+
+    const QString probe = dir.filePath("probe.pwp");
+    ASSERT_TRUE(writeFile(probe, oldBytes));
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_EQ(runTool({"set", probe, "AppTitle", "Renamed"}).exitCode, 0);
+    const qint64 full = timer.elapsed();
+    const QByteArray newBytes = readFile(probe);
+    ASSERT_NE(newBytes, oldBytes);
+
+    int sawOld = 0, sawNew = 0;
+    for (int i = 1; i <= 20; ++i) {
+        ASSERT_TRUE(writeFile(file, oldBytes));
+        QProcess p;
+        p.start(PW_TOOL, {"set", file, "AppTitle", "Renamed"});
+        ASSERT_TRUE(p.waitForStarted());
+        QThread::msleep(static_cast<unsigned long>(full * i / 21));
+        p.kill();
+        p.waitForFinished();
+        const QByteArray now = readFile(file);
+        ASSERT_TRUE(now == oldBytes || now == newBytes) << "moment " << i;
+        (now == oldBytes ? sawOld : sawNew)++;
+        ASSERT_EQ(runTool({"check", file}).exitCode, 0) << "moment " << i;
+    }
+    EXPECT_GT(sawOld, 0);
+    RecordProperty("killedBeforeRename", sawOld);
+    RecordProperty("finishedBeforeKill", sawNew);
+}

@@ -1,0 +1,168 @@
+// pwtool: the project file from the command line, without any window.
+//   pwtool dump FILE              the whole project as JSON on standard output
+//   pwtool check FILE             exit 0 when the file and every page read
+//   pwtool resave IN OUT          load every page and write the project anew
+//   pwtool set FILE NAME VALUE    change one project setting and save
+// Errors go to standard error with a non-zero exit status.
+#include "projectjson.h"
+
+#include "model/appstate.h"
+#include "objects/props/objectcodec.h"
+#include "platform/messagebox.h"
+#include "storage/projectfile.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QJsonDocument>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+using namespace pw;
+
+namespace {
+
+int usage()
+{
+    std::fputs("usage: pwtool dump FILE\n"
+               "       pwtool check FILE\n"
+               "       pwtool resave IN OUT\n"
+               "       pwtool set FILE NAME VALUE\n",
+               stderr);
+    return 2;
+}
+
+bool openProject(AppState &state, const QString &file, const StorageContext &ctx)
+{
+    // The tool reads as the designer does: summaries included, pages lazily.
+    state.IsDesigner = true;
+    if (!ReadProjectFile(file, state, ctx))
+        return false;
+    state.DataFileName = QFileInfo(file).absoluteFilePath();
+    return true;
+}
+
+bool loadPages(const AppState &state, std::vector<std::unique_ptr<TPageData>> &pages,
+               const StorageContext &ctx)
+{
+    for (const TFormData &form : state.Project.Forms) {
+        auto page = std::make_unique<TPageData>();
+        if (!LoadPage(form, *page, state, ctx)) {
+            std::fprintf(stderr, "pwtool: page \"%s\" cannot be read\n", qPrintable(form.FormName));
+            return false;
+        }
+        pages.push_back(std::move(page));
+    }
+    return true;
+}
+
+// Project settings a script may change.
+using Setter = std::function<bool(TAutoRunProject &, const QString &)>;
+
+Setter text(QString TAutoRunProject::*field)
+{
+    return [field](TAutoRunProject &p, const QString &v) {
+        p.*field = v;
+        return true;
+    };
+}
+
+Setter number(qint32 TAutoRunProject::*field)
+{
+    return [field](TAutoRunProject &p, const QString &v) {
+        bool ok = false;
+        const qint32 n = v.toInt(&ok);
+        if (ok)
+            p.*field = n;
+        return ok;
+    };
+}
+
+const std::map<QString, Setter> &setters()
+{
+    static const std::map<QString, Setter> table = {
+        {"AppTitle", text(&TAutoRunProject::AppTitle)},
+        {"AppFileDescription", text(&TAutoRunProject::AppFileDescription)},
+        {"AppCompanyName", text(&TAutoRunProject::AppCompanyName)},
+        {"AppLegalCopyright", text(&TAutoRunProject::AppLegalCopyright)},
+        {"AppFileName", text(&TAutoRunProject::AppFileName)},
+        {"AppOutputDir", text(&TAutoRunProject::AppOutputDir)},
+        {"AppFileVersionMajor", number(&TAutoRunProject::AppFileVersionMajor)},
+        {"AppFileVersionMinor", number(&TAutoRunProject::AppFileVersionMinor)},
+        {"AppFileVersionRelease", number(&TAutoRunProject::AppFileVersionRelease)},
+        {"AppFileVersionBuild", number(&TAutoRunProject::AppFileVersionBuild)},
+        {"WebSessionTimeout", number(&TAutoRunProject::WebSessionTimeout)},
+        {"WebPort",
+         [](TAutoRunProject &p, const QString &v) {
+             bool ok = false;
+             const uint port = v.toUInt(&ok);
+             if (ok && port <= 65535)
+                 p.WebPort = port;
+             return ok && port <= 65535;
+         }},
+    };
+    return table;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    platform::SetMessageHandler([](const platform::MessageRequest &r) {
+        std::fprintf(stderr, "pwtool: %s: %s\n", qPrintable(r.caption), qPrintable(r.text));
+        return platform::MessageResult::Ok;
+    });
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() < 3)
+        return usage();
+    const QString command = args.at(1);
+    const StorageContext ctx = DefaultStorageContext();
+    AppState &state = App();
+
+    if (command == "dump" && args.size() == 3) {
+        std::vector<std::unique_ptr<TPageData>> pages;
+        if (!openProject(state, args.at(2), ctx) || !loadPages(state, pages, ctx))
+            return 1;
+        std::vector<const TPageData *> views;
+        for (const auto &p : pages)
+            views.push_back(p.get());
+        const QByteArray json =
+            QJsonDocument(ProjectToJson(state, views, ctx)).toJson(QJsonDocument::Indented);
+        std::fwrite(json.constData(), 1, static_cast<std::size_t>(json.size()), stdout);
+        return 0;
+    }
+    if (command == "check" && args.size() == 3) {
+        std::vector<std::unique_ptr<TPageData>> pages;
+        return openProject(state, args.at(2), ctx) && loadPages(state, pages, ctx) ? 0 : 1;
+    }
+    if (command == "resave" && args.size() == 4) {
+        std::vector<std::unique_ptr<TPageData>> pages;
+        if (!openProject(state, args.at(2), ctx) || !loadPages(state, pages, ctx))
+            return 1;
+        for (std::size_t i = 0; i < pages.size(); ++i)
+            if (!StorePage(state.Project.Forms[i], *pages[i], state.Project.Forms[i].WebFormColor,
+                           ctx))
+                return 1;
+        return SaveProjectFile(state, args.at(3), args.at(2), ctx) ? 0 : 1;
+    }
+    if (command == "set" && args.size() == 5) {
+        const auto setter = setters().find(args.at(3));
+        if (setter == setters().end()) {
+            std::fprintf(stderr, "pwtool: unknown setting \"%s\"\n", qPrintable(args.at(3)));
+            return 2;
+        }
+        if (!openProject(state, args.at(2), ctx))
+            return 1;
+        if (!setter->second(state.Project, args.at(4))) {
+            std::fprintf(stderr, "pwtool: \"%s\" is not a valid value for %s\n",
+                         qPrintable(args.at(4)), qPrintable(args.at(3)));
+            return 2;
+        }
+        return SaveProjectFile(state, state.DataFileName, {}, ctx) ? 0 : 1;
+    }
+    return usage();
+}
