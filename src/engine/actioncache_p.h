@@ -27,8 +27,9 @@ struct OperandCache
     quint64 generation = 0;
     quint64 namesEpoch = 0;
     const TVariable *locals = nullptr;
-    std::weak_ptr<TVariable> variable; // expired or empty: nothing was found
-    QString varName;                   // the found variable's name, shallow copy
+    TVariable *found = nullptr;        // null: nothing was found
+    std::weak_ptr<TVariable> variable; // tells whether found still lives
+    QString varName;                   // found's name then, shallow copy
 };
 
 struct TActionCache

@@ -109,10 +109,16 @@ private:
         return fail(message("The object variable is nil or not assigned:", param(i)));
     }
 
-    void canonical(int i, const QString &text)
+    // The canonical text is only made when validating.
+    template <class Text> void canonical(int i, Text &&text)
     {
         if (m_validate)
-            param(i) = text;
+            param(i) = text();
+    }
+    bool isPlaceholder(int i)
+    {
+        const QString &text = param(i);
+        return text.size() == 1 && text.front() == u'~';
     }
 
     OperandCache *slot(int i);
@@ -182,11 +188,11 @@ TVariable *Operation::resolve(int i)
     const quint64 epoch = VariableNamesEpoch();
     if (c->resolved && c->generation == generation && c->namesEpoch == epoch &&
         c->locals == m_locals) {
-        if (c->varName.isNull() && c->variable.expired())
+        if (!c->found)
             return nullptr; // a cached miss
-        if (std::shared_ptr<TVariable> v = c->variable.lock();
-            v && sameBuffer(v->VarName, c->varName))
-            return v.get();
+        // Only one thread uses a cache, so a live handle cannot expire under us.
+        if (!c->variable.expired() && sameBuffer(c->found->VarName, c->varName))
+            return c->found;
     }
     TVariable *found = FindVariable(param(i), false, m_host, m_locals);
     c->resolved = true;
@@ -195,13 +201,12 @@ TVariable *Operation::resolve(int i)
     c->locals = m_locals;
     c->variable.reset();
     c->varName = QString();
+    c->found = found;
     if (found) {
         if (!found->Link.Self)
             found->Link.Self = std::shared_ptr<TVariable>(found, [](TVariable *) {});
         c->variable = found->Link.Self;
         c->varName = found->VarName;
-        if (c->varName.isNull())
-            c->varName = QLatin1String(""); // null marks a miss
     }
     return found;
 }
@@ -209,7 +214,7 @@ TVariable *Operation::resolve(int i)
 TVariable *Operation::lookup(int i, bool required, bool &failed)
 {
     failed = false;
-    if (param(i) == u"~") {
+    if (isPlaceholder(i)) {
         if (required) {
             failed = true;
             fail(QStringLiteral("Argument can not be ignored."));
@@ -325,7 +330,7 @@ bool Operation::assign(TVariable &dest)
         return fail(message("Invalid variable type for assign:", param(1)));
     case vtPointer: {
         if (IsNilLiteral(param(2))) {
-            canonical(2, NilText());
+            canonical(2, [&] { return NilText(); });
             if (!m_validate)
                 SetObjectReference(dest, nullptr);
             return true;
@@ -400,7 +405,7 @@ bool Operation::assign(TVariable &dest)
                     message(integer ? "The value is not integer:" : "The value is not color value:",
                             param(2)));
             value = *literal;
-            canonical(2, IntegerText(value));
+            canonical(2, [&] { return IntegerText(value); });
         }
         if (!m_validate)
             dest.IntValue = value;
@@ -423,7 +428,7 @@ bool Operation::assign(TVariable &dest)
                                                             : "The value is not datetime value:",
                                     param(2)));
             value = *literal;
-            canonical(2, FloatText(value));
+            canonical(2, [&] { return FloatText(value); });
         }
         if (!m_validate)
             dest.FloatValue = value;
@@ -440,7 +445,7 @@ bool Operation::assign(TVariable &dest)
             if (!literal)
                 return fail(message("The value is not boolean value:", param(2)));
             value = *literal;
-            canonical(2, BooleanText(value));
+            canonical(2, [&] { return BooleanText(value); });
         }
         if (!m_validate)
             storeBoolean(dest, value);
@@ -493,7 +498,7 @@ bool Operation::readOperand(int i, Kind kind, Value &out)
         if (!literal)
             return fail(message("The value is not a integer value:", param(i)));
         out.integer = *literal;
-        canonical(i, IntegerText(*literal));
+        canonical(i, [&] { return IntegerText(*literal); });
         return true;
     }
     case Kind::Float: {
@@ -505,7 +510,7 @@ bool Operation::readOperand(int i, Kind kind, Value &out)
         if (!literal)
             return fail(message("The value is not a float or integer value:", param(i)));
         out.number = *literal;
-        canonical(i, FloatText(*literal));
+        canonical(i, [&] { return FloatText(*literal); });
         return true;
     }
     }
@@ -677,10 +682,10 @@ bool Operation::equality(TVariable &dest)
             double value = 0.0;
             if (const auto i = integerLiteral(3)) {
                 value = *i;
-                canonical(3, IntegerText(*i));
+                canonical(3, [&] { return IntegerText(*i); });
             } else if (const auto f = floatLiteral(3)) {
                 value = *f;
-                canonical(3, FloatText(*f));
+                canonical(3, [&] { return FloatText(*f); });
             } else {
                 return fail(message("The value is not float or integer value:", text));
             }
@@ -692,7 +697,7 @@ bool Operation::equality(TVariable &dest)
             const auto f = floatLiteral(3);
             if (!f)
                 return fail(message("The value is not datetime value:", text));
-            canonical(3, FloatText(*f));
+            canonical(3, [&] { return FloatText(*f); });
             equal = a->FloatValue == *f;
             break;
         }
@@ -700,7 +705,7 @@ bool Operation::equality(TVariable &dest)
             const auto i = integerLiteral(3);
             if (!i)
                 return fail(message("The value is not color value:", text));
-            canonical(3, IntegerText(*i));
+            canonical(3, [&] { return IntegerText(*i); });
             equal = a->IntValue == *i;
             break;
         }
@@ -708,14 +713,14 @@ bool Operation::equality(TVariable &dest)
             const auto v = ParseBooleanLiteral(text);
             if (!v)
                 return fail(message("The value is not boolean value:", text));
-            canonical(3, BooleanText(*v));
+            canonical(3, [&] { return BooleanText(*v); });
             equal = (a->IntValue != 0) == *v;
             break;
         }
         case vtPointer:
             if (!IsNilLiteral(text))
                 return fail(message("The value is not object value:", text));
-            canonical(3, NilText());
+            canonical(3, [&] { return NilText(); });
             equal = ReferenceIdentity(*a) == nullptr;
             break;
         default:
@@ -763,15 +768,15 @@ bool Operation::relation(TVariable &dest)
         const auto f = floatLiteral(3);
         if (!f)
             return fail(message("The value is not datetime value:", param(3)));
-        canonical(3, FloatText(*f));
+        canonical(3, [&] { return FloatText(*f); });
         bf = *f;
     } else if (const auto i = integerLiteral(3)) {
-        canonical(3, IntegerText(*i));
+        canonical(3, [&] { return IntegerText(*i); });
         bothIntegers = a->VarType == vtInteger;
         bi = *i;
         bf = *i;
     } else if (const auto f = floatLiteral(3)) {
-        canonical(3, FloatText(*f));
+        canonical(3, [&] { return FloatText(*f); });
         bf = *f;
     } else {
         return fail(message("The value is not integer or float value:", param(3)));
@@ -931,7 +936,7 @@ bool Operation::fromText(TVariable &dest)
     if (src->VarType != vtString)
         return failType("The argument is not a string variable:", src->VarName, 2);
     TVariable *success = nullptr;
-    if (param(3) != u"~") {
+    if (!isPlaceholder(3)) {
         success = lookup(3, false, failed);
         if (!success)
             return failNotFound(3);
@@ -1013,7 +1018,7 @@ bool Operation::arraySetCount(TVariable &dest)
         count = integerLiteral(2);
         if (!count)
             return fail(message(badCount, param(2)));
-        canonical(2, IntegerText(*count));
+        canonical(2, [&] { return IntegerText(*count); });
     }
     if (count && (*count < 0 || *count > kMaxArrayLength))
         return fail(message("Out of the array bound:", IntegerText(*count)));
@@ -1107,7 +1112,7 @@ bool Operation::arrayGetElement(TVariable &dest)
         if (!index)
             return fail(message("Variable can not be found or the value is not a integer value:",
                                 param(3)));
-        canonical(3, IntegerText(*index));
+        canonical(3, [&] { return IntegerText(*index); });
     }
     // The bounds are only known at run time.
     if (m_validate)

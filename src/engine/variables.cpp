@@ -85,7 +85,7 @@ TVariable *FindProjectVariable(Host &host, QStringView reference)
 TVariable *FindVariable(const QString &reference, bool required, Host &host, TVariable *locals)
 {
     // "~" stands for an omitted argument and never names a variable.
-    if (reference == u"~") {
+    if (reference.size() == 1 && reference.front() == u'~') {
         if (required)
             RaiseActionError(host, QStringLiteral("Argument can not be ignored."));
         return nullptr;
