@@ -6,10 +6,6 @@ namespace pw {
 
 namespace {
 
-constexpr qint64 kMinObject = 4 + 4 + 4 + 1 + 5 + 2 + 16 + 6 * 4 + 4 + 4;
-constexpr qint64 kMinMenuItem = 4 + 4 + 4 + 2 + 8 + 4 + 4;
-constexpr qint64 kMinStatusPanel = 4 + 1 + 4 + 4;
-constexpr qint64 kMinVariable = 4 + 4 + 1 + 4 + 8 + 4 + 4;
 
 bool writeMenu(OutStream &s, const OwnedList<TMenuItemData> &items, int placeCode)
 {
@@ -24,7 +20,7 @@ bool writeMenu(OutStream &s, const OwnedList<TMenuItemData> &items, int placeCod
 bool readMenu(InStream &s, OwnedList<TMenuItemData> &items, int placeCode)
 {
     qint32 count = 0;
-    if (!s.readCount(count, kMinMenuItem))
+    if (!s.readCount(count, minsize::MenuItem))
         return ReadFailed(s, placeCode);
     items.clear();
     for (qint32 i = 0; i < count; ++i)
@@ -106,7 +102,7 @@ bool ReadObject(InStream &s, TAuObject &o, const StorageContext &ctx)
         return false;
     o.Properties = std::move(props);
     qint32 count = 0;
-    if (!s.readCount(count, kMinObject))
+    if (!s.readCount(count, minsize::Object))
         return ReadFailed(s, place::ObjectRead);
     for (qint32 i = 0; i < count; ++i)
         if (!ReadObject(s, o.Objects.append(), ctx))
@@ -175,7 +171,7 @@ bool ReadPageBlock(InStream &s, TPageData &p, const StorageContext &ctx)
     p.Version = version;
     if (version >= 1) {
         qint32 count = 0;
-        if (!s.readCount(count, kMinVariable))
+        if (!s.readCount(count, minsize::Variable))
             return ReadFailed(s, place::PageBlockRead);
         p.Variables.clear();
         for (qint32 i = 0; i < count; ++i)
@@ -206,7 +202,7 @@ bool ReadPageBlock(InStream &s, TPageData &p, const StorageContext &ctx)
     if (!ReadFont(s, p.StatusBarFont))
         return false;
     qint32 panels = 0;
-    if (!s.readCount(panels, kMinStatusPanel))
+    if (!s.readCount(panels, minsize::StatusPanel))
         return ReadFailed(s, place::PageBlockRead);
     p.StatusPanels.clear();
     for (qint32 i = 0; i < panels; ++i)

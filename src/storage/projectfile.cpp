@@ -17,9 +17,6 @@ namespace pw {
 
 namespace {
 
-constexpr qint64 kMinVariable = 4 + 4 + 1 + 4 + 8 + 4 + 4;
-constexpr qint64 kMinPageEntry = 4 + 4 + 4 + 4;
-constexpr qint64 kMinConnection = 4;
 
 void showOrgStreamError()
 {
@@ -176,7 +173,7 @@ bool ReadProjectBody(InStream &s, AppState &state, const StorageContext &ctx, bo
     if (version >= 2) {
         state.VariablesPosition = s.pos();
         qint32 count = 0;
-        if (!s.readCount(count, kMinVariable))
+        if (!s.readCount(count, minsize::Variable))
             return ReadFailed(s, place::BodyRead);
         for (qint32 i = 0; i < count; ++i)
             if (!ReadVariable(s, p.Variables.append()))
@@ -215,7 +212,7 @@ bool ReadProjectBody(InStream &s, AppState &state, const StorageContext &ctx, bo
         return ReadFailed(s, place::BodyRead);
     state.ConnectionsPosition = s.pos();
     qint32 connections = 0;
-    if (!s.readCount(connections, kMinConnection))
+    if (!s.readCount(connections, minsize::Connection))
         return ReadFailed(s, place::BodyRead);
     state.DBConnections.clear();
     for (qint32 i = 0; i < connections; ++i) {
@@ -237,7 +234,7 @@ bool ReadProjectBody(InStream &s, AppState &state, const StorageContext &ctx, bo
         !ReadActions(s, p.OnExpireActions))
         return false;
     qint32 pages = 0;
-    if (!s.readCount(pages, kMinPageEntry))
+    if (!s.readCount(pages, minsize::PageEntry))
         return ReadFailed(s, place::BodyRead);
     p.Forms.clear();
     for (qint32 i = 0; i < pages; ++i)
@@ -253,25 +250,16 @@ bool ReadProjectBody(InStream &s, AppState &state, const StorageContext &ctx, bo
     return true;
 }
 
-bool ReadProjectFile(const QString &fileName, AppState &state, const StorageContext &ctx)
+bool ReadProjectStream(InStream &s, AppState &state, const StorageContext &ctx)
 {
-    ResetProject(state, false, atNormal, apstNone, 0);
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ReportFileError(place::ReadProjectFile, fileName);
-        return false;
-    }
-    InStream s(&file);
     qint32 magic = 0;
     if (!s.readInt32(magic) || magic != ProjectFileMagic) {
         ShowInformation(QStringLiteral("Invalid file format."), QStringLiteral("File Format"));
         return false;
     }
     qint32 version = 0;
-    if (!s.readInt32(version)) {
-        ReportFileErrorCode(place::ReadProjectFile, fileName, s.errorCode());
-        return false;
-    }
+    if (!s.readInt32(version))
+        return ReadFailed(s, place::ReadProjectFile);
     if (version != ProjectFileFormatVersion) {
         ShowInformation(QStringLiteral("The file is too new to read, maybe you need install "
                                        "newest version of the software."),
@@ -283,6 +271,18 @@ bool ReadProjectFile(const QString &fileName, AppState &state, const StorageCont
         if (!ReadString(s, reserved))
             return false;
     return ReadProjectBody(s, state, ctx, true);
+}
+
+bool ReadProjectFile(const QString &fileName, AppState &state, const StorageContext &ctx)
+{
+    ResetProject(state, false, atNormal, apstNone, 0);
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ReportFileError(place::ReadProjectFile, fileName);
+        return false;
+    }
+    InStream s(&file);
+    return ReadProjectStream(s, state, ctx);
 }
 
 QString TemporarySaveName(const QString &fileName)

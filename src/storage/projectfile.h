@@ -35,6 +35,9 @@ bool WriteProjectBody(OutStream &target, InStream *source, const QString &progre
 // the page table.
 bool ReadProjectBody(InStream &s, AppState &state, const StorageContext &ctx, bool readSummaries);
 
+// Reads a project file's header and body from a stream (the project reset before).
+bool ReadProjectStream(InStream &s, AppState &state, const StorageContext &ctx);
+
 // Resets the project and reads a project file; messages as the designer shows them.
 bool ReadProjectFile(const QString &fileName, AppState &state, const StorageContext &ctx);
 

@@ -14,13 +14,6 @@ namespace {
 constexpr std::array<const char *, 7> kPictureClasses = {
     "TJPEGImage", "TBitmap", "TIcon", "TMetafile", "TPngImage", "TGIFImage", "TWICImage"};
 
-// Smallest encodings, used to check counts against the bytes left.
-constexpr qint64 kMinVariable = 4 + 4 + 1 + 4 + 8 + 4 + 4;
-constexpr qint64 kMinActionList = 4;
-constexpr qint64 kMinAction = 4 + 1 + 3 * 4 + 1 + 4 + 4 + 4 + 2 * kMinActionList;
-constexpr qint64 kMinSummary = 4 + 4 + 1 + 4;
-constexpr qint64 kMinMenuItem = 4 + 4 + 4 + 2 + 8 + 4 + 4;
-constexpr qint64 kMinStatusPanel = 4 + 1 + 4 + 4;
 
 } // namespace
 
@@ -141,7 +134,7 @@ bool ReadVariable(InStream &s, TVariable &v)
     qint32 count = 0;
     const bool ok = s.readString(v.VarName) && s.readUInt8(type) && s.readInt32(v.IntValue) &&
                     s.readDouble(v.FloatValue) && s.readString(v.StringValue) &&
-                    s.readCount(count, kMinVariable);
+                    s.readCount(count, minsize::Variable);
     if (!ok)
         return ReadFailed(s, place::VariableRecord);
     v.VarType = static_cast<TVariableType>(type);
@@ -212,7 +205,7 @@ bool ReadActions(InStream &s, TAuActions &actions)
         if (!s.readInt32(count))
             return ReadFailed(s, place::ActionListRead);
     }
-    if (count < 0 || static_cast<qint64>(count) * kMinAction > s.remaining()) {
+    if (count < 0 || static_cast<qint64>(count) * minsize::Action > s.remaining()) {
         s.fail(platform::ErrorEndOfData());
         return ReadFailed(s, place::ActionListRead);
     }
@@ -298,7 +291,7 @@ bool ReadActionsGroup(InStream &s, TAuActionsGroup &group)
     if (version != recver::ActionGroup)
         return VersionRefused(s);
     qint32 count = 0;
-    if (!s.readCount(count, kMinActionList))
+    if (!s.readCount(count, minsize::ActionList))
         return ReadFailed(s, place::ActionGroup);
     for (qint32 i = 0; i < count; ++i)
         if (!ReadActions(s, group.ActionsGroup.append()))
@@ -330,7 +323,7 @@ bool ReadObjectInfo(InStream &s, TObjectInfo &info)
         return VersionRefused(s);
     quint8 type = 0;
     qint32 count = 0;
-    if (!s.readString(info.ObjectName) || !s.readUInt8(type) || !s.readCount(count, kMinSummary))
+    if (!s.readString(info.ObjectName) || !s.readUInt8(type) || !s.readCount(count, minsize::Summary))
         return ReadFailed(s, place::SummaryRead);
     info.ObjectType = static_cast<TObjectType>(type);
     info.Objects.clear();
@@ -384,7 +377,7 @@ bool ReadMenuItem(InStream &s, TMenuItemData &item)
     if (!ReadPicture(s, item.Bitmap))
         return false;
     qint32 count = 0;
-    if (!s.readCount(count, kMinMenuItem))
+    if (!s.readCount(count, minsize::MenuItem))
         return ReadFailed(s, place::MenuItemRead);
     item.Items.clear();
     for (qint32 i = 0; i < count; ++i)

@@ -45,6 +45,19 @@ constexpr qint32 PageEntry = 2;
 constexpr qint32 Body = 2;
 } // namespace recver
 
+// Smallest encoded sizes of records, for checking counts against the bytes left.
+namespace minsize {
+constexpr qint64 Variable = 4 + 4 + 1 + 4 + 8 + 4 + 4;
+constexpr qint64 ActionList = 4;
+constexpr qint64 Action = 4 + 1 + 3 * 4 + 1 + 4 + 4 + 4 + 2 * ActionList;
+constexpr qint64 Summary = 4 + 4 + 1 + 4;
+constexpr qint64 MenuItem = 4 + 4 + 4 + 2 + 8 + 4 + 4;
+constexpr qint64 StatusPanel = 4 + 1 + 4 + 4;
+constexpr qint64 Object = 4 + 4 + 4 + 1 + 5 + 2 + 16 + 6 * ActionList + 4 + 4;
+constexpr qint64 PageEntry = 4 + 4 + 4 + 4;
+constexpr qint64 Connection = 4;
+} // namespace minsize
+
 // Fails the read of a record: reports the stream's error with the place code.
 bool ReadFailed(InStream &s, int placeCode);
 bool WriteFailed(OutStream &s, int placeCode);
