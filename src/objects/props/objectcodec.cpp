@@ -1,6 +1,6 @@
 #include "objects/props/objectcodec.h"
 
-#include "objects/props/panelprops.h"
+#include "objects/props/typeregistry.h"
 #include "platform/system.h"
 #include "storage/records.h"
 
@@ -8,43 +8,31 @@ namespace pw {
 
 std::unique_ptr<TObjectProps> ObjectPropsCodec::create(TObjectType type) const
 {
-    switch (type) {
-    case otPanel:
-        return std::make_unique<TAuPanelProps>();
-    default:
-        return nullptr;
-    }
+    if (const TypeInfo *info = FindTypeInfo(type))
+        return info->create();
+    return nullptr;
 }
 
 bool ObjectPropsCodec::save(OutStream &s, const TObjectProps &props) const
 {
-    switch (props.objectType()) {
-    case otPanel:
-        return SavePanel(s, static_cast<const TAuPanelProps &>(props));
-    default:
-        return WriteFailed(s, place::ObjectWrite);
-    }
+    if (const TypeInfo *info = FindTypeInfo(props.objectType()))
+        return SaveRecord(s, info->block, &props);
+    return WriteFailed(s, place::ObjectWrite);
 }
 
 bool ObjectPropsCodec::load(InStream &s, TObjectProps &props) const
 {
-    switch (props.objectType()) {
-    case otPanel:
-        return LoadPanel(s, static_cast<TAuPanelProps &>(props));
-    default:
-        s.fail(platform::ErrorInvalidData());
-        return ReadFailed(s, place::ObjectRead);
-    }
+    if (const TypeInfo *info = FindTypeInfo(props.objectType()))
+        return LoadRecord(s, info->block, &props);
+    s.fail(platform::ErrorInvalidData());
+    return ReadFailed(s, place::ObjectRead);
 }
 
 QJsonObject ObjectPropsCodec::describe(const TObjectProps &props) const
 {
-    switch (props.objectType()) {
-    case otPanel:
-        return DescribePanel(static_cast<const TAuPanelProps &>(props));
-    default:
-        return {};
-    }
+    if (const TypeInfo *info = FindTypeInfo(props.objectType()))
+        return DescribeRecord(info->block, &props);
+    return {};
 }
 
 const ObjectPropsCodec &ObjectCodec()

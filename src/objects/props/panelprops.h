@@ -1,9 +1,6 @@
 #pragma once
 
-#include "model/records.h"
-#include "storage/streams.h"
-
-#include <QJsonObject>
+#include "objects/props/propertyinfo.h"
 
 namespace pw {
 
@@ -41,16 +38,16 @@ struct TPanelBackProps
     TColor ShadowColor = clBtnShadow;
 };
 
-class TAuPanelProps : public TObjectProps
+class TAuPanelProps : public TypedProps<otPanel>
 {
 public:
-    TObjectType objectType() const override { return otPanel; }
-
     TPanelBackProps Back;
     TColor Color = clBtnFace;
     quint8 BorderStyle = 0; // bsNone
     TFont Font;
 };
+
+extern const RecordInfo PanelBackRecord;
 
 bool SavePanelBack(OutStream &s, const TPanelBackProps &back);
 bool LoadPanelBack(InStream &s, TPanelBackProps &back);
