@@ -9,6 +9,10 @@ build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Test >/dev/null
 cmake --build "$build" -j2
 
+# The fuzz targets, built with clang, replay their seed corpora: a reader that
+# crashes on its own seeds fails the run before the tests start.
+fuzz/run.sh 0
+
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

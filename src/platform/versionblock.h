@@ -21,7 +21,7 @@ struct VersionInfo
 {
     static constexpr int TextLength = 100;
     static constexpr int OriginalFilenameLength = 14;
-    static constexpr int IconCapacity = 64 * 1024;
+    static constexpr int IconCapacity = 256 * 1024;
 
     QString CompanyName;
     QString FileDescription;

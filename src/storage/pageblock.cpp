@@ -6,7 +6,6 @@ namespace pw {
 
 namespace {
 
-
 bool writeMenu(OutStream &s, const OwnedList<TMenuItemData> &items, int placeCode)
 {
     if (!s.writeInt32(items.count()))

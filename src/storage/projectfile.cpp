@@ -3,6 +3,7 @@
 #include "common/errorbox.h"
 #include "model/projectops.h"
 #include "platform/system.h"
+#include "storage/build.h"
 #include "storage/pageblock.h"
 #include "storage/records.h"
 
@@ -16,7 +17,6 @@
 namespace pw {
 
 namespace {
-
 
 void showOrgStreamError()
 {
@@ -365,7 +365,7 @@ bool LoadPage(const TFormData &page, TPageData &data, const AppState &state,
                              QStringLiteral(" \"") + state.DataFileName + QLatin1Char('"'));
                 return false;
             }
-            QThread::msleep(1000);
+            QThread::msleep(static_cast<unsigned long>(OpenRetryDelay()));
         }
     }
     if (page.Position < 0 || page.Length < 0 || page.Position > file.size() ||

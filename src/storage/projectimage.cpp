@@ -3,6 +3,7 @@
 #include "common/errorbox.h"
 #include "model/projectops.h"
 #include "platform/system.h"
+#include "storage/build.h"
 #include "storage/projectfile.h"
 #include "storage/records.h"
 
@@ -39,7 +40,7 @@ bool ReadProjectImage(const QString &executableFileName, AppState &state, const 
                          QStringLiteral(" \"") + executableFileName + QLatin1Char('"'));
             return false;
         }
-        QThread::msleep(1000);
+        QThread::msleep(static_cast<unsigned long>(OpenRetryDelay()));
     }
 
     qint32 start = 0;

@@ -7,7 +7,9 @@
 
 namespace pw {
 
-// Magic of the block a build appends to the executable.
+// The block a build appends behind the executable: magic 563489 (bytes
+// 21 99 08 00), 4 reserved bytes, the build time, the project body, and last
+// the block's start offset.
 constexpr qint32 ProjectImageMagic = 563489;
 
 // Reads the project appended to an executable into the process-wide project.

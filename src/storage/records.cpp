@@ -14,7 +14,6 @@ namespace {
 constexpr std::array<const char *, 7> kPictureClasses = {
     "TJPEGImage", "TBitmap", "TIcon", "TMetafile", "TPngImage", "TGIFImage", "TWICImage"};
 
-
 } // namespace
 
 bool ReadFailed(InStream &s, int placeCode)
@@ -323,7 +322,8 @@ bool ReadObjectInfo(InStream &s, TObjectInfo &info)
         return VersionRefused(s);
     quint8 type = 0;
     qint32 count = 0;
-    if (!s.readString(info.ObjectName) || !s.readUInt8(type) || !s.readCount(count, minsize::Summary))
+    if (!s.readString(info.ObjectName) || !s.readUInt8(type) ||
+        !s.readCount(count, minsize::Summary))
         return ReadFailed(s, place::SummaryRead);
     info.ObjectType = static_cast<TObjectType>(type);
     info.Objects.clear();

@@ -4,11 +4,14 @@
 #include "objects/props/panelprops.h"
 #include "platform/messagebox.h"
 #include "platform/system.h"
+#include "storage/build.h"
 #include "storage/pageblock.h"
 #include "storage/projectfile.h"
+#include "storage/projectimage.h"
 #include "storage/records.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -521,4 +524,46 @@ TEST_F(ProjectFiles, AFailedSaveChangesNothing)
     EXPECT_EQ(messages.lines.size(), before + 1);
     EXPECT_EQ(state.Project.Forms[1].Position, position);
     EXPECT_EQ(readFile(path("s.pwp")), saved);
+}
+
+TEST(Build, OutputNameAndVersionTexts)
+{
+    EXPECT_EQ(PadVersionText(QString(120, 'd')), QString(120, 'd'));
+    EXPECT_EQ(PadVersionText("short"), "short" + QString(94, ' '));
+    EXPECT_EQ(PadVersionText(QString(99, 'x')).size(), 99);
+
+    AppState state;
+    state.DataFileName = "/home/u/p/demo.pwp";
+    const QString suffix = platform::ExecutableSuffix();
+    EXPECT_EQ(GetOutputFileName(state), QDir::toNativeSeparators("/home/u/p/demo" + suffix));
+    state.Project.AppOutputDir = "/out/";
+    state.Project.AppFileName = "app";
+    EXPECT_EQ(GetOutputFileName(state), QDir::toNativeSeparators("/out/app" + suffix));
+}
+
+TEST_F(ProjectFiles, BuiltImagesAreFoundFromTheEnd)
+{
+    // Last four bytes zero: the reader looks at offset 0 and finds no magic.
+    ASSERT_TRUE(writeFile(path("zero"), QByteArray("MZ-not-an-image") + QByteArray(4, '\0')));
+    AppState state;
+    EXPECT_FALSE(ReadProjectImage(path("zero"), state, ctx));
+    EXPECT_EQ(messages.lines.last(), "File Format: Invalid file format.");
+
+    // A project appended behind arbitrary bytes reads back, pages by position.
+    AppState project;
+    fillProject(project, 2);
+    ASSERT_TRUE(SaveProjectFile(project, path("p.pwp"), {}, ctx));
+    project.DataFileName = path("p.pwp");
+    const qint32 before = project.Project.Forms[1].Position;
+    ASSERT_TRUE(writeFile(path("app"), QByteArray(1000, 'x')));
+    ASSERT_TRUE(AppendProject(path("app"), path("p.pwp"), project, ctx));
+    EXPECT_EQ(project.Project.Forms[1].Position, before) << "the project keeps its positions";
+    AppState runtime;
+    runtime.DataFileName = path("app");
+    ASSERT_TRUE(ReadProjectImage(path("app"), runtime, ctx));
+    ASSERT_EQ(runtime.Project.Forms.count(), 2);
+    EXPECT_TRUE(runtime.Project.Forms[0].ObjectInfo->Objects.isEmpty()) << "no summaries";
+    TPageData page;
+    ASSERT_TRUE(LoadPage(runtime.Project.Forms[1], page, runtime, ctx));
+    EXPECT_EQ(page.Caption, "Page 1");
 }

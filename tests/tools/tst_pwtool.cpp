@@ -1,9 +1,11 @@
 #include "fixture.h"
 
 #include "objects/props/objectcodec.h"
+#include "platform/versionblock.h"
 #include "storage/projectfile.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -142,4 +144,49 @@ TEST(PwTool, KilledSavesNeverLoseTheProject)
     EXPECT_GT(sawOld, 0);
     RecordProperty("killedBeforeRename", sawOld);
     RecordProperty("finishedBeforeKill", sawNew);
+}
+
+TEST(PwTool, BuildsAStandAloneApplication)
+{
+    QTemporaryDir dir;
+    const QString file = makeProject(dir, "demo.pwp", 2, 2);
+    const QByteArray projectBefore = readFile(file);
+    const QString output = dir.filePath("out/demo");
+    QDir().mkpath(dir.filePath("out"));
+    const ToolRun build = runTool({"build", file, "--output", output, "--runtime", PW_BINARY});
+    ASSERT_EQ(build.exitCode, 0) << build.err.toStdString();
+    EXPECT_TRUE(build.out.contains("Built:"));
+    EXPECT_TRUE(QFileInfo(output).isExecutable());
+    EXPECT_EQ(readFile(file), projectBefore) << "a build leaves the project file alone";
+
+    const auto info = platform::ReadVersionInfo(output);
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->OriginalFilename, QString(14, ' '));
+    EXPECT_EQ(info->CompanyName, "Acme" + QString(96, ' '));
+    EXPECT_EQ(info->fileVersionText(), "2.0.0.77");
+    EXPECT_EQ(info->Icon, QByteArray("\0\0\1\0icon-bytes", 14));
+
+    // Started, it reads its own image; renamed like the designer it still does.
+    const QString renamed = dir.filePath("out/Pagewright");
+    ASSERT_TRUE(QFile::copy(output, renamed));
+    for (const QString &program : {output, renamed}) {
+        const QString report = dir.filePath("report.json");
+        QFile::remove(report);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("PAGEWRIGHT_STARTUP_REPORT", report);
+        env.insert("PAGEWRIGHT_MESSAGE_LOG", dir.filePath("messages.txt"));
+        p.setProcessEnvironment(env);
+        p.start(program);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << program.toStdString();
+        const QJsonObject r = QJsonDocument::fromJson(readFile(report)).object();
+        EXPECT_FALSE(r["isDesigner"].toBool());
+        EXPECT_EQ(r["appTitle"].toString(), "Sample");
+        EXPECT_EQ(r["pageCount"].toInt(), 2);
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath("messages.txt")));
+
+    EXPECT_NE(runTool({"build", file, "--runtime", dir.filePath("nothing")}).exitCode, 0);
 }

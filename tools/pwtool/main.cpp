@@ -3,15 +3,22 @@
 //   pwtool check FILE             exit 0 when the file and every page read
 //   pwtool resave IN OUT          load every page and write the project anew
 //   pwtool set FILE NAME VALUE    change one project setting and save
+//   pwtool build FILE [--output OUT] [--runtime EXE]
+//                                 build the stand-alone application; the
+//                                 run time is the designer's executable,
+//                                 found beside pwtool unless given
 // Errors go to standard error with a non-zero exit status.
 #include "projectjson.h"
 
 #include "model/appstate.h"
 #include "objects/props/objectcodec.h"
 #include "platform/messagebox.h"
+#include "platform/system.h"
+#include "storage/build.h"
 #include "storage/projectfile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 
@@ -30,7 +37,8 @@ int usage()
     std::fputs("usage: pwtool dump FILE\n"
                "       pwtool check FILE\n"
                "       pwtool resave IN OUT\n"
-               "       pwtool set FILE NAME VALUE\n",
+               "       pwtool set FILE NAME VALUE\n"
+               "       pwtool build FILE [--output OUT] [--runtime EXE]\n",
                stderr);
     return 2;
 }
@@ -163,6 +171,33 @@ int main(int argc, char **argv)
             return 2;
         }
         return SaveProjectFile(state, state.DataFileName, {}, ctx) ? 0 : 1;
+    }
+    if (command == "build") {
+        QString output;
+        QString runtime =
+            QDir(QCoreApplication::applicationDirPath())
+                .filePath(QStringLiteral("Pagewright") + platform::ExecutableSuffix());
+        for (int i = 3; i < args.size(); ++i) {
+            if (args.at(i) == "--output" && i + 1 < args.size())
+                output = args.at(++i);
+            else if (args.at(i) == "--runtime" && i + 1 < args.size())
+                runtime = args.at(++i);
+            else
+                return usage();
+        }
+        if (!QFileInfo(runtime).isFile()) {
+            std::fprintf(stderr, "pwtool: the run time \"%s\" does not exist\n",
+                         qPrintable(runtime));
+            return 1;
+        }
+        if (!openProject(state, args.at(2), ctx))
+            return 1;
+        if (output.isEmpty())
+            output = GetOutputFileName(state);
+        if (!BuildApplication(state, QFileInfo(output).absoluteFilePath(), runtime, ctx))
+            return 1;
+        std::printf("Built: \"%s\"\n", qPrintable(QDir::toNativeSeparators(output)));
+        return 0;
     }
     return usage();
 }
