@@ -386,11 +386,32 @@ bool OutStream::copyFrom(InStream &source, qint64 position, qint64 count)
 {
     if (!source.seek(position))
         return false;
-    QByteArray chunk;
+    if (count < 0 || count > source.remaining()) {
+        source.fail(platform::ErrorEndOfData());
+        return false;
+    }
+    if (m_memory) {
+        QByteArray chunk;
+        return source.readBytes(count, chunk) && writeBytes(chunk);
+    }
+    // Large copies go from the source straight to the device in big chunks,
+    // past the write buffer.
+    if (!flush())
+        return false;
+    constexpr qint64 kChunk = 4 * 1024 * 1024;
+    QByteArray chunk(static_cast<qsizetype>(std::min(count, kChunk)), Qt::Uninitialized);
     while (count > 0) {
-        const qint64 n = std::min<qint64>(count, 1024 * 1024);
-        if (!source.readBytes(n, chunk) || !writeBytes(chunk))
+        const qint64 n = std::min(count, kChunk);
+        if (!source.readRaw(chunk.data(), n))
             return false;
+        if ((m_device->pos() != m_pendingBase && !m_device->seek(m_pendingBase)) ||
+            m_device->write(chunk.constData(), n) != n) {
+            m_failed = true;
+            m_errorCode = platform::LastSystemError();
+            return false;
+        }
+        m_pendingBase += n;
+        m_pos += n;
         count -= n;
     }
     return true;
