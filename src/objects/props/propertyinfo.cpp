@@ -95,7 +95,8 @@ bool saveValue(OutStream &s, const PropertyInfo &p, void *owner, int code)
     case PropKind::RecordList: {
         void *list = p.ref(owner);
         const int count = p.list->count(list);
-        if (!s.writeInt32(count))
+        ok = s.writeInt32(count);
+        if (!ok)
             break;
         for (int i = 0; i < count; ++i)
             if (!SaveRecord(s, *p.record, p.list->at(list, i)))
@@ -167,7 +168,8 @@ bool loadValue(InStream &s, const PropertyInfo &p, void *owner, int code)
         void *list = p.ref(owner);
         p.list->clear(list);
         qint32 count = 0;
-        if (!s.readCount(count, 1))
+        ok = s.readCount(count, 1);
+        if (!ok)
             break;
         for (qint32 i = 0; i < count; ++i)
             if (!LoadRecord(s, *p.record, p.list->append(list)))
