@@ -59,7 +59,7 @@ enum TQRUnit : quint8
 };
 
 // Report option bits.
-enum TQuickReportOption : quint8
+enum TReportOption : quint8
 {
     qroFirstPageHeader = 1,
     qroLastPageFooter = 2,
