@@ -85,8 +85,6 @@ TEST(Props, EveryTypeHasItsClass)
     ASSERT_EQ(tableTypes().size(), 55u) << "all types but the data-set, report and chart ones";
     for (int t = 0; t < ObjectTypeCount; ++t) {
         const auto type = static_cast<TObjectType>(t);
-        if (type == otDBChart)
-            continue; // dispatched once its block is in the tree
         const std::unique_ptr<TObjectProps> props = codec.create(type);
         ASSERT_NE(props, nullptr) << t;
         EXPECT_EQ(props->objectType(), type);

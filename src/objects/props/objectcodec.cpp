@@ -1,5 +1,6 @@
 #include "objects/props/objectcodec.h"
 
+#include "objects/props/chartprops.h"
 #include "objects/props/connectionprops.h"
 #include "objects/props/dbprops.h"
 #include "objects/props/reportitemprops.h"
@@ -42,6 +43,7 @@ const ForeignCodec *findForeign(TObjectType type)
         std::array<ForeignCodec, ObjectTypeCount> t{};
         PW_FOREIGN(otDBTable, DBTable);
         PW_FOREIGN(otDBQuery, DBQuery);
+        PW_FOREIGN(otDBChart, DBChart);
         PW_FOREIGN(otReport, Report);
         PW_FOREIGN(otRepBand, RepBand);
         PW_FOREIGN(otRepSubDetailBand, RepSubDetailBand);
