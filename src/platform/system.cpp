@@ -159,6 +159,30 @@ int ErrorInvalidData()
 #endif
 }
 
+qint64 CopyFileRange(int fromFd, qint64 fromOffset, int toFd, qint64 toOffset, qint64 count)
+{
+#if defined(Q_OS_LINUX)
+    qint64 done = 0;
+    while (done < count) {
+        loff_t in = fromOffset + done;
+        loff_t out = toOffset + done;
+        const ssize_t n =
+            ::copy_file_range(fromFd, &in, toFd, &out, static_cast<size_t>(count - done), 0);
+        if (n <= 0)
+            return done == 0 && n < 0 ? -1 : done;
+        done += n;
+    }
+    return done;
+#else
+    Q_UNUSED(fromFd);
+    Q_UNUSED(fromOffset);
+    Q_UNUSED(toFd);
+    Q_UNUSED(toOffset);
+    Q_UNUSED(count);
+    return -1;
+#endif
+}
+
 bool SyncFile(int fileDescriptor)
 {
 #if defined(Q_OS_WIN)

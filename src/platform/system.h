@@ -50,6 +50,11 @@ QString SystemErrorText(int code);
 int ErrorEndOfData();
 int ErrorInvalidData();
 
+// Copies count bytes between two open files at the given offsets inside the
+// kernel where the system can; returns the bytes copied, or -1 when this way
+// of copying is not available (the caller then copies through memory).
+qint64 CopyFileRange(int fromFd, qint64 fromOffset, int toFd, qint64 toOffset, qint64 count);
+
 // Forces a written file's data to the disk.
 bool SyncFile(int fileDescriptor);
 // Moves a file over another in one step, so that the target is always either

@@ -2,6 +2,7 @@
 
 #include "platform/system.h"
 
+#include <QFileDevice>
 #include <QIODevice>
 #include <QtEndian>
 
@@ -394,10 +395,35 @@ bool OutStream::copyFrom(InStream &source, qint64 position, qint64 count)
         QByteArray chunk;
         return source.readBytes(count, chunk) && writeBytes(chunk);
     }
-    // Large copies go from the source straight to the device in big chunks,
-    // past the write buffer.
+    // Large copies go from the source straight to the device, past the write
+    // buffer: inside the kernel between two files where the system can, else
+    // in big chunks through memory.
     if (!flush())
         return false;
+    auto *fromFile = qobject_cast<QFileDevice *>(source.device());
+    auto *toFile = qobject_cast<QFileDevice *>(m_device);
+    if (fromFile && toFile && toFile->flush()) {
+        const qint64 copied = platform::CopyFileRange(fromFile->handle(), position,
+                                                      toFile->handle(), m_pendingBase, count);
+        if (copied == count) {
+            m_pendingBase += count;
+            m_pos += count;
+            source.skip(count);
+            if (toFile->seek(m_pendingBase))
+                return true;
+            m_failed = true;
+            m_errorCode = platform::LastSystemError();
+            return false;
+        }
+        if (copied > 0) { // a partial kernel copy: finish through memory
+            m_pendingBase += copied;
+            m_pos += copied;
+            position += copied;
+            count -= copied;
+            if (!source.seek(position))
+                return false;
+        }
+    }
     constexpr qint64 kChunk = 4 * 1024 * 1024;
     QByteArray chunk(static_cast<qsizetype>(std::min(count, kChunk)), Qt::Uninitialized);
     while (count > 0) {

@@ -54,6 +54,9 @@ public:
     // negative or when that many items cannot fit the bytes left.
     bool readCount(qint32 &count, qint64 minItemBytes);
 
+    // The file behind the stream, when it reads a file.
+    QIODevice *device() const { return m_device; }
+
     // Nesting depth of records being read; readers refuse absurd depths so
     // that crafted data cannot exhaust the stack.
     static constexpr int MaxDepth = 200;

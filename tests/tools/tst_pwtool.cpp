@@ -70,7 +70,11 @@ TEST(PwTool, CheckDumpAndResave)
     EXPECT_EQ(page["Icon"].toObject()["sha256"].toString().size(), 64);
     const QJsonObject root = page["PanelObject"].toObject();
     EXPECT_EQ(root["ObjectName"].toString(), "PagePanel");
-    EXPECT_EQ(root["Objects"].toArray()[0].toObject()["Properties"].toObject()["Caption"],
+    EXPECT_EQ(root["Objects"]
+                  .toArray()[0]
+                  .toObject()["Properties"]
+                  .toObject()["Back"]
+                  .toObject()["Caption"],
               "Panel1");
     // Action lists nest five deep in the project's start actions.
     QJsonObject list = project["OnStartActions"].toObject();
