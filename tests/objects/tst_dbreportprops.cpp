@@ -15,29 +15,17 @@
 
 #include <gtest/gtest.h>
 
+#include "support/messagecapture.h"
+
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <set>
 
 using namespace pw;
+using pw::testing::MessageCapture;
 
 namespace {
-
-struct MessageCapture
-{
-    QStringList lines; // "caption: text"
-    MessageCapture()
-    {
-        platform::SetMessageHandler([this](const platform::MessageRequest &r) {
-            lines << r.caption + ": " + r.text;
-            return platform::MessageResult::Ok;
-        });
-        App().IsDesigner = true;
-    }
-    ~MessageCapture() { platform::SetMessageHandler({}); }
-    std::string all() const { return lines.join('\n').toStdString(); }
-};
 
 // The place code at the end of an error box: "... (Error Code: n/place).".
 int placeCodeOf(const QString &line)

@@ -18,24 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/messagecapture.h"
+
 using namespace pw;
 using namespace pw::testing;
 
 namespace {
-
-struct MessageCapture
-{
-    QStringList lines; // "caption: text"
-    MessageCapture()
-    {
-        platform::SetMessageHandler([this](const platform::MessageRequest &r) {
-            lines << r.caption + ": " + r.text;
-            return platform::MessageResult::Ok;
-        });
-        App().IsDesigner = true;
-    }
-    ~MessageCapture() { platform::SetMessageHandler({}); }
-};
 
 const ObjectPropsCodec &codec = ObjectCodec();
 
