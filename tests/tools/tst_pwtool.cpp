@@ -194,3 +194,66 @@ TEST(PwTool, BuildsAStandAloneApplication)
 
     EXPECT_NE(runTool({"build", file, "--runtime", dir.filePath("nothing")}).exitCode, 0);
 }
+
+// One object of every type, containers holding children, through resave and dump.
+TEST(PwTool, PageWithEveryTypeResavesAndDumps)
+{
+    QTemporaryDir dir;
+    const StorageContext ctx = DefaultStorageContext();
+    AppState state;
+    fillProject(state, 1, 0);
+    TPageData page;
+    state.DataFileName = dir.filePath("none");
+    ASSERT_TRUE(LoadPage(state.Project.Forms[0], page, state, ctx));
+    auto make = [&](TObjectType type, int serial) {
+        auto o = std::make_unique<TAuObject>();
+        o->ObjectType = type;
+        o->ObjectName = QStringLiteral("%1%2").arg(ObjectTypeStem(type)).arg(serial);
+        o->Properties = ctx.props->create(type);
+        return o;
+    };
+    int serial = 0;
+    for (int t = 0; t < ObjectTypeCount; ++t) {
+        const auto type = static_cast<TObjectType>(t);
+        ASSERT_NE(ctx.props->create(type), nullptr) << t;
+        TAuObject &o = page.PanelObject->Objects.append(make(type, ++serial));
+        // Containers hold children: a sheet with an edit, a band with a label, a button.
+        auto nest = [&](TAuObject &parent, TObjectType child, TObjectType grandChild) {
+            TAuObject &c = parent.Objects.append(make(child, ++serial));
+            if (grandChild != child)
+                c.Objects.append(make(grandChild, ++serial));
+        };
+        if (type == otTabNotebook)
+            nest(o, otTabSheet, otEdit);
+        else if (type == otPanel || type == otGroupBox || type == otScrollBox)
+            nest(o, otStandardButton, otStandardButton);
+        else if (type == otReport)
+            nest(o, otRepBand, otRepLabel);
+    }
+    ASSERT_TRUE(StorePage(state.Project.Forms[0], page, 0xFFFFFF, ctx));
+    const QString file = dir.filePath("all.pwp");
+    ASSERT_TRUE(SaveProjectFile(state, file, {}, ctx));
+
+    const QString copy = dir.filePath("copy.pwp");
+    ASSERT_EQ(runTool({"resave", file, copy}).exitCode, 0);
+    EXPECT_EQ(readFile(copy), readFile(file));
+
+    const ToolRun dump = runTool({"dump", file});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err.toStdString();
+    const QJsonArray objects = QJsonDocument::fromJson(dump.out)
+                                   .object()["pages"]
+                                   .toArray()[0]
+                                   .toObject()["Page"]
+                                   .toObject()["PanelObject"]
+                                   .toObject()["Objects"]
+                                   .toArray();
+    ASSERT_EQ(objects.size(), ObjectTypeCount);
+    for (int t = 0; t < ObjectTypeCount; ++t) {
+        const QJsonObject o = objects[t].toObject();
+        EXPECT_EQ(o["ObjectType"].toString(),
+                  QString::fromLatin1(objectTypeInfo(static_cast<TObjectType>(t)).valueName));
+        ASSERT_TRUE(o.contains("Properties")) << "type " << t;
+        // A variable list stores nothing of its own.
+        EXPECT_EQ(o["Properties"].toObject().isEmpty(), t == otVariableList) << "type " << t;
+    }
+}
