@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/host.h"
 #include "model/records.h"
 
 #include <QString>
@@ -32,9 +33,62 @@ struct OperandCache
     QString varName;                   // found's name then, shallow copy
 };
 
+inline bool SameBuffer(const QString &a, const QString &b)
+{
+    return a.constData() == b.constData() && a.size() == b.size();
+}
+
+// Makes the slot stand for the text: another text or syntax starts afresh.
+OperandCache &PrepareOperand(OperandCache &slot, const QString &text, TAppScriptType syntax);
+// The variable the text names (locals, page, project), from the slot while its
+// resolution still holds. The slot must have been prepared for the text.
+TVariable *ResolveOperand(OperandCache &slot, const QString &text, Host &host, TVariable *locals);
+
+// A variable command reduced to its resolved operands, run without looking at
+// any text while the resolution it was made from holds.
+struct FastOperation
+{
+    enum Kind : quint8
+    {
+        None,
+        IntArithmetic, // ctAdd, ctSub, ctMul on integers
+        IntRelation    // ctLess .. ctGreaterOrEqu on integers
+    };
+    Kind kind = None;
+    TAppScriptType syntax = apstNone;
+    quint64 generation = 0;
+    quint64 namesEpoch = 0;
+    const TVariable *locals = nullptr;
+    const QChar *text[3] = {nullptr, nullptr, nullptr};
+    qsizetype size[3] = {0, 0, 0};
+    TVariable *var[3] = {nullptr, nullptr, nullptr}; // null: the literal below
+    qint32 literal[3] = {0, 0, 0};
+    std::weak_ptr<TVariable> handle[3];
+    const QChar *varName[3] = {nullptr, nullptr, nullptr};
+};
+
+// Where the executor keeps what it found for an action's target.
+struct TargetCache
+{
+    QString text;
+    quint64 generation = 0;
+    bool valid = false;
+    int kind = 0;
+    void *record = nullptr;      // the object, menu item or custom method found
+    int index = -1;              // page or status-bar panel index
+    const void *owner = nullptr; // the group of a custom method
+    QString recordName;          // the custom method's name then, shallow copy
+};
+
 struct TActionCache
 {
     OperandCache operands[3];
+    FastOperation fast;
+    TargetCache target;
 };
+
+// Runs the variable command from its cached resolution when it is one of the
+// simple integer forms; false when the full operation has to run.
+bool TryFastVariableOperation(TAuAction &action, Host &host, TVariable *locals);
 
 } // namespace pw

@@ -4,23 +4,19 @@
 
 namespace pw {
 
-namespace {
-
-quint64 nextGeneration()
+quint64 NewGeneration()
 {
     static std::atomic<quint64> counter{0};
     return ++counter;
 }
 
-} // namespace
-
-Host::Host() : m_scopeGeneration(nextGeneration()) {}
+Host::Host() : m_scopeGeneration(NewGeneration()) {}
 
 Host::~Host() = default;
 
 void Host::scopesChanged()
 {
-    m_scopeGeneration = nextGeneration();
+    m_scopeGeneration = NewGeneration();
 }
 
 void RaiseActionError(Host &host, const QString &message)

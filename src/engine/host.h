@@ -57,6 +57,10 @@ private:
     bool m_runAbandoned = false;
 };
 
+// A number never handed out before in this process (scope and object
+// generations of every host).
+quint64 NewGeneration();
+
 // The one error report of variable operations and method arguments. In the
 // designer and in desktop applications the message is shown and the running
 // event's remaining actions are abandoned; a web application stays silent and

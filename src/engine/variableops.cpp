@@ -24,11 +24,6 @@ QString stringFormatMessage(const QString &text)
            QStringLiteral("\"!");
 }
 
-bool sameBuffer(const QString &a, const QString &b)
-{
-    return a.constData() == b.constData() && a.size() == b.size();
-}
-
 bool isComparable(TVariableType t)
 {
     return t >= vtString && t <= vtPointer;
@@ -169,14 +164,7 @@ OperandCache *Operation::slot(int i)
 {
     if (!m_cache)
         return nullptr;
-    OperandCache &c = m_cache->operands[i - 1];
-    const QString &text = param(i);
-    if (!sameBuffer(c.text, text) || c.syntax != m_syntax) {
-        c = OperandCache();
-        c.text = text;
-        c.syntax = m_syntax;
-    }
-    return &c;
+    return &PrepareOperand(m_cache->operands[i - 1], param(i), m_syntax);
 }
 
 TVariable *Operation::resolve(int i)
@@ -184,31 +172,7 @@ TVariable *Operation::resolve(int i)
     OperandCache *c = slot(i);
     if (!c)
         return FindVariable(param(i), false, m_host, m_locals);
-    const quint64 generation = m_host.scopeGeneration();
-    const quint64 epoch = VariableNamesEpoch();
-    if (c->resolved && c->generation == generation && c->namesEpoch == epoch &&
-        c->locals == m_locals) {
-        if (!c->found)
-            return nullptr; // a cached miss
-        // Only one thread uses a cache, so a live handle cannot expire under us.
-        if (!c->variable.expired() && sameBuffer(c->found->VarName, c->varName))
-            return c->found;
-    }
-    TVariable *found = FindVariable(param(i), false, m_host, m_locals);
-    c->resolved = true;
-    c->generation = generation;
-    c->namesEpoch = epoch;
-    c->locals = m_locals;
-    c->variable.reset();
-    c->varName = QString();
-    c->found = found;
-    if (found) {
-        if (!found->Link.Self)
-            found->Link.Self = std::shared_ptr<TVariable>(found, [](TVariable *) {});
-        c->variable = found->Link.Self;
-        c->varName = found->VarName;
-    }
-    return found;
+    return ResolveOperand(*c, param(i), m_host, m_locals);
 }
 
 TVariable *Operation::lookup(int i, bool required, bool &failed)
@@ -1129,6 +1093,9 @@ bool Operation::arrayGetElement(TVariable &dest)
 bool ExecuteVariableOperation(TAuAction &action, Host &host, TVariable *locals, bool validate,
                               QString *message)
 {
+    if (!validate && action.Cache && host.mayCacheInActions() &&
+        TryFastVariableOperation(action, host, locals))
+        return true;
     return Operation(action, host, locals, validate, message).run();
 }
 

@@ -1,0 +1,60 @@
+#include "engine/actionhost.h"
+
+namespace pw {
+
+ActionHost::ActionHost() : m_objectsGeneration(NewGeneration()) {}
+
+ActionHost::~ActionHost() = default;
+
+void ActionHost::objectsChanged()
+{
+    m_objectsGeneration = NewGeneration();
+}
+
+void *ActionHost::statusPanelInstance(int index)
+{
+    OwnedList<TStatusPanelData> *panels = statusPanels();
+    if (!panels || index < 0 || index >= panels->count())
+        return nullptr;
+    return &(*panels)[static_cast<std::size_t>(index)];
+}
+
+void ActionHost::reportUnavailable(const QString &what)
+{
+    if (runMode() != RunMode::Web)
+        showActionError(what + QStringLiteral(": not available in this program."));
+}
+
+void ActionHost::databaseCommand(TCommandType, const QString &)
+{
+    reportUnavailable(QStringLiteral("Database connections"));
+}
+
+void ActionHost::dataSetCommand(const DataSetRequest &)
+{
+    reportUnavailable(QStringLiteral("Data sets"));
+}
+
+std::optional<bool> ActionHost::dataSetState(TAuObject &, DataSetQuery)
+{
+    reportUnavailable(QStringLiteral("Data sets"));
+    return std::nullopt;
+}
+
+std::optional<bool> ActionHost::databaseConnected(const QString &)
+{
+    reportUnavailable(QStringLiteral("Database connections"));
+    return std::nullopt;
+}
+
+void ActionHost::reportCommand(TCommandType, TAuObject &, qint32)
+{
+    reportUnavailable(QStringLiteral("Reports"));
+}
+
+void ActionHost::printChart(TAuObject &)
+{
+    reportUnavailable(QStringLiteral("Printing charts"));
+}
+
+} // namespace pw

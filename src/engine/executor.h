@@ -1,0 +1,90 @@
+#pragma once
+
+#include "engine/actionhost.h"
+#include "engine/methodcall.h"
+#include "model/appstate.h"
+#include "model/records.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace pw {
+
+// Runs action lists. One executor serves every page of a program; what it
+// reaches outside itself goes through the ActionHost it is given with each
+// list. The stop flag, the designer flag, the page table and the project's
+// custom methods come from the AppState it was made with (App() in the
+// program, an own instance in tests).
+class Executor
+{
+public:
+    explicit Executor(AppState &state, MethodInvoker *methods = nullptr);
+    Executor(const Executor &) = delete;
+    Executor &operator=(const Executor &) = delete;
+
+    AppState &state() const { return m_state; }
+    // The method catalog; null makes method calls report that they are not available.
+    void setMethodInvoker(MethodInvoker *methods) { m_methods = methods; }
+    MethodInvoker *methodInvoker() const { return m_methods; }
+
+    // Runs the list's actions in order while StopRequested is clear and the
+    // event has not been abandoned (RaiseActionError). A list that starts
+    // while nothing else runs on the host starts a new event. Each action goes
+    // to DoAction when the host has a page, else to ExecuteApplicationAction.
+    void RunActions(TAuActions &list, ActionHost &host, ActionHost *modal, TVariable *locals);
+    // An event's list with its own locals: what the event entry points call.
+    void RunEvent(TAuActions &list, ActionHost &host)
+    {
+        RunActions(list, host, nullptr, &list.Variables);
+    }
+
+    // One action on behalf of the host's page: the page commands here, the
+    // others through ExecuteApplicationAction, followed by the stop rule.
+    bool DoAction(TAuAction &action, ActionHost &page, ActionHost *modal, TVariable *locals);
+    // The commands that need no page; page commands do nothing here.
+    void ExecuteApplicationAction(TAuAction &action, ActionHost &host, ActionHost *modal,
+                                  TVariable *locals);
+
+    // The conditions of ctIfThenElse 0 to 6: true, false or no answer.
+    std::optional<bool> EvaluateCondition(TAuAction &action, ActionHost &host, ActionHost *modal);
+    // Runs the first custom method of that name (the page's, then the
+    // project's); false when there is none.
+    bool CallCustomMethod(const QString &name, ActionHost &host);
+
+    // Nested lists beyond this depth (a custom method calling itself without
+    // end) abandon the event instead of exhausting the stack.
+    static constexpr int kMaxNesting = 1000;
+
+private:
+    struct Target;
+
+    void variableOperation(TAuAction &action, ActionHost &host, TVariable *locals);
+    void navigate(TAuAction &action, ActionHost &page);
+    void openPage(TAuAction &action, ActionHost &host, TVariable *locals);
+    void message(TAuAction &action, ActionHost &host, TVariable *locals);
+    void shellExecute(TAuAction &action, ActionHost &host);
+    void dataSetCommand(TAuAction &action, ActionHost &page);
+    void reportCommand(TAuAction &action, ActionHost &page);
+    void setObject(TAuAction &action, ActionHost &page);
+    void callObjectMethod(TAuAction &action, ActionHost &page, TVariable *locals);
+    void callMethod(TAuAction &action, ActionHost &host, TVariable *locals);
+    void ifThenElse(TAuAction &action, ActionHost &host, ActionHost *modal, TVariable *locals);
+    void whileDo(TAuAction &action, ActionHost &host, TVariable *locals);
+    void loop(TAuAction &action, ActionHost &host, TVariable *locals);
+    void customMethod(TAuAction &action, ActionHost &host);
+    void applyStopRule(ActionHost &page);
+
+    int findPage(TAuAction &action, ActionHost &host);
+    Target findTarget(TAuAction &action, const QString &name, ActionHost &host, bool methodCall);
+    TAuObject *findObject(TAuAction &action, const QString &name, ActionHost &host);
+    TAuActions *findCustomMethod(TAuAction *action, const QString &name, ActionHost &host);
+    bool mayCache(ActionHost &host) const;
+    bool stopped(ActionHost &host) const { return m_state.StopRequested || host.runAbandoned(); }
+
+    AppState &m_state;
+    MethodInvoker *m_methods = nullptr;
+    int m_nesting = 0;
+};
+
+} // namespace pw

@@ -1,0 +1,118 @@
+#pragma once
+
+#include "engine/actionhost.h"
+#include "model/appstate.h"
+
+#include <QHash>
+#include <QList>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace pw {
+
+// A host without windows, for tests and the command-line tool: it records
+// what a page would do (pages opened and closed, messages, objects set, shell
+// requests) as lines of text in log, answers messages from a script, and keeps
+// the state of objects in memory. Databases, reports and charts keep the
+// defaults: they say that they are not available.
+class HeadlessHost : public ActionHost
+{
+public:
+    // A host for the page of that index, or with no page (-1) for the
+    // project's start and exit lists.
+    explicit HeadlessHost(AppState &state, int pageIndex = -1, RunMode mode = RunMode::Desktop);
+    ~HeadlessHost() override;
+
+    // The in-memory state of an object beside its record.
+    struct ObjectState
+    {
+        QString text;
+        qint32 color = 0;
+        bool checked = false;
+        int itemIndex = -1;
+        int itemCount = 0;
+        bool hasPicture = false;
+        QString fontName;
+    };
+
+    // Host
+    RunMode runMode() const override { return m_mode; }
+    TAppScriptType scriptType() const override { return m_state.Project.AppScriptType; }
+    OwnedList<TVariable> *pageVariables() override { return hasPage() ? &variables : nullptr; }
+    OwnedList<TVariable> *projectVariables() override { return &m_state.Project.Variables; }
+    void showActionError(const QString &message) override;
+
+    // ActionHost
+    bool hasPage() const override { return m_pageIndex >= 0; }
+    int pageIndex() const override { return m_pageIndex; }
+    bool isModal() const override { return m_modal; }
+    TAuObject *pageRoot() override { return hasPage() ? &root : nullptr; }
+    OwnedList<TMenuItemData> *menuItems() override { return hasPage() ? &menu : nullptr; }
+    OwnedList<TStatusPanelData> *statusPanels() override { return hasPage() ? &panels : nullptr; }
+    TAuActionsGroup *pageCustomMethods() override { return hasPage() ? &customMethods : nullptr; }
+    qint32 formResult() const override { return m_formResult; }
+    void setFormResult(qint32 result) override;
+
+    ActionHost *openPage(int index, PageOpenMode mode, bool anyKeyCloses,
+                         int closeAfterMs) override;
+    void releasePage(ActionHost *closedModalPage) override;
+    void goToPage(int index) override;
+    void closePage() override;
+    bool closeMainPage() override;
+    void setWindowState(WindowState state) override;
+    void minimizeApplication() override;
+    void restoreApplication() override;
+    MessageAnswer showMessage(const QString &text, const QString &caption,
+                              MessageKind kind) override;
+    void shellExecute(const ShellRequest &request) override;
+    void setObject(TAuObject &object, ObjectSetting setting, const SettingValue &value) override;
+    void setMenuItem(TMenuItemData &item, ObjectSetting setting,
+                     const SettingValue &value) override;
+    void setStatusPanelText(int index, const QString &text) override;
+    std::optional<SelectionState> selection(TAuObject &object) override;
+
+    ObjectState &stateOf(TAuObject &object) { return m_objects[&object]; }
+    bool closed() const { return m_closed; }
+    AppState &appState() const { return m_state; }
+
+    // The page's content; tests and the tool fill these.
+    TAuObject root;
+    OwnedList<TMenuItemData> menu;
+    OwnedList<TStatusPanelData> panels;
+    TAuActionsGroup customMethods;
+    OwnedList<TVariable> variables;
+
+    // Answers to the coming message boxes, first first; when none is left
+    // the first button is taken (OK or Yes).
+    QList<MessageAnswer> answers;
+    // The results that the coming modal pages close with (default 0).
+    QList<qint32> modalResults;
+    // Whether the application has a main page that closeMainPage can close.
+    bool hasMainPage = false;
+
+    QStringList log;
+    QStringList errors;
+
+private:
+    QString pageName(int index) const;
+    QString objectName(const TAuObject &object) const;
+    void record(const QString &line);
+
+    AppState &m_state;
+    int m_pageIndex;
+    RunMode m_mode;
+    bool m_modal = false;
+    bool m_closed = false;
+    qint32 m_formResult = 0;
+    QHash<const TAuObject *, ObjectState> m_objects;
+    std::vector<std::unique_ptr<HeadlessHost>> m_openModal;
+    HeadlessHost *m_parent = nullptr;
+};
+
+// Names used in the log.
+QString MessageKindName(MessageKind kind);
+QString MessageAnswerName(MessageAnswer answer);
+
+} // namespace pw
