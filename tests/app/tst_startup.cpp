@@ -1,5 +1,8 @@
 #include "app/startup.h"
+#include "fixture.h"
+#include "objects/props/objectcodec.h"
 #include "platform/versionblock.h"
+#include "storage/projectfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -176,4 +179,28 @@ TEST_F(StartupProcess, TheDesignersWindowsNameUnderTheExeName)
     const ProgramRun r = run(copyProgram("PAGEWRIGHT.EXE"));
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.report["isDesigner"].toBool());
+}
+
+TEST_F(StartupProcess, DesignerOpensTheProjectNamedOnItsCommandLine)
+{
+    AppState project;
+    pw::testing::fillProject(project, 2, 1);
+    const QString file = dir.filePath("demo.pwp");
+    ASSERT_TRUE(SaveProjectFile(project, file, {}, DefaultStorageContext()));
+    const ProgramRun r = run(PW_BINARY, {file});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.messages.isEmpty()) << r.messages.join('|').toStdString();
+    EXPECT_TRUE(r.report["openedFromCommandLine"].toBool());
+    EXPECT_FALSE(r.report["newProjectAtStart"].toBool());
+    EXPECT_EQ(r.report["dataFileName"].toString(), file);
+    EXPECT_EQ(r.report["appTitle"].toString(), "Sample");
+    EXPECT_EQ(r.report["pageCount"].toInt(), 2);
+
+    // A file that is not a project: the reader's message, then a new project.
+    ASSERT_TRUE(pw::testing::writeFile(dir.filePath("bad.pwp"), "not a project"));
+    const ProgramRun bad = run(PW_BINARY, {dir.filePath("bad.pwp")});
+    EXPECT_EQ(bad.messages, QStringList{"File Format\tInvalid file format."});
+    EXPECT_TRUE(bad.report["newProjectAtStart"].toBool());
+    EXPECT_EQ(bad.report["dataFileName"].toString(), "");
+    EXPECT_EQ(bad.report["appTitle"].toString(), "Desktop Application");
 }
