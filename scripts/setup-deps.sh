@@ -11,6 +11,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
     # tests
     libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+    lua5.4 # reference for bench/executor_compare.sh
 )
 
 missing=()

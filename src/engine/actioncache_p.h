@@ -59,8 +59,9 @@ struct FastOperation
     quint64 generation = 0;
     quint64 namesEpoch = 0;
     const TVariable *locals = nullptr;
+    // The parameters' buffers: the operand slots hold shallow copies, so any
+    // edit of a parameter gives it another buffer.
     const QChar *text[3] = {nullptr, nullptr, nullptr};
-    qsizetype size[3] = {0, 0, 0};
     TVariable *var[3] = {nullptr, nullptr, nullptr}; // null: the literal below
     qint32 literal[3] = {0, 0, 0};
     std::weak_ptr<TVariable> handle[3];
@@ -88,7 +89,11 @@ struct TActionCache
 };
 
 // Runs the variable command from its cached resolution when it is one of the
-// simple integer forms; false when the full operation has to run.
-bool TryFastVariableOperation(TAuAction &action, Host &host, TVariable *locals);
+// simple integer forms; false when the full operation has to run. syntax is
+// the host's script type.
+bool TryFastVariableOperation(TAuAction &action, Host &host, TVariable *locals,
+                              TAppScriptType syntax);
+// ExecuteVariableOperation in execution mode without the fast form.
+bool RunVariableOperation(TAuAction &action, Host &host, TVariable *locals);
 
 } // namespace pw

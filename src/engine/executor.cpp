@@ -129,8 +129,21 @@ bool Executor::mayCache(ActionHost &host) const
 
 // --- Running lists -----------------------------------------------------------
 
+Executor::Run Executor::runOf(ActionHost &host, ActionHost *modal, TVariable *locals) const
+{
+    return Run{host, modal, locals, host.hasPage(), host.mayCacheInActions(), host.scriptType()};
+}
+
 void Executor::RunActions(TAuActions &list, ActionHost &host, ActionHost *modal, TVariable *locals)
 {
+    if (m_state.StopRequested)
+        return;
+    runList(list, runOf(host, modal, locals));
+}
+
+void Executor::runList(TAuActions &list, const Run &run)
+{
+    ActionHost &host = run.host;
     if (m_state.StopRequested)
         return;
     if (host.m_runDepth == 0)
@@ -141,15 +154,23 @@ void Executor::RunActions(TAuActions &list, ActionHost &host, ActionHost *modal,
     }
     Nesting nesting(m_nesting, host.m_runDepth);
     OwnedList<TAuAction> &actions = list.Actions;
-    const bool page = host.hasPage();
     // By index: a nested message loop may let an event append to the list.
     for (std::size_t i = 0; i < actions.size(); ++i) {
         if (stopped(host))
             break;
-        if (page)
-            DoAction(actions[i], host, modal, locals);
+        TAuAction &action = actions[i];
+        // Variable commands first and without detours: they make up loops.
+        if (action.Command >= ctFirstVariableOperation &&
+            action.Command <= ctLastVariableOperation) {
+            if (!run.cache || !action.Cache ||
+                !TryFastVariableOperation(action, host, run.locals, run.syntax))
+                RunVariableOperation(action, host, run.locals);
+            continue;
+        }
+        if (run.page)
+            DoAction(action, host, run.modal, run.locals);
         else
-            ExecuteApplicationAction(actions[i], host, modal, locals);
+            ExecuteApplicationAction(action, host, run.modal, run.locals);
     }
 }
 
@@ -750,15 +771,15 @@ void Executor::whileDo(TAuAction &action, ActionHost &host, TVariable *locals)
         return;
     const bool whileTrue = action.OptionInt == 0;
     OperandCache scratch;
-    const bool cache = mayCache(host);
-    const TAppScriptType syntax = host.scriptType();
+    OperandCache &slot = operandSlot(action, 0, mayCache(host), scratch, host.scriptType());
+    // The variable is found anew each time (cheaply, from the slot): the body
+    // may change what the name stands for.
+    const Run body = runOf(host, nullptr, locals);
     while (!stopped(host)) {
-        // Found anew each time: the body may change what the name stands for.
-        OperandCache &slot = operandSlot(action, 0, cache, scratch, syntax);
         TVariable *v = booleanVariable(slot, host, locals);
         if (!v || (v->IntValue != 0) != whileTrue)
             break;
-        RunActions(action.Actions1, host, nullptr, locals);
+        runList(action.Actions1, body);
     }
 }
 
@@ -776,13 +797,15 @@ void Executor::loop(TAuAction &action, ActionHost &host, TVariable *locals)
     const qint32 runs = count->IntValue;
     const bool hasBreak = !action.Param2.isEmpty() && action.Param2 != QLatin1String("~");
     OperandCache breakScratch;
+    OperandCache *breakSlot =
+        hasBreak ? &operandSlot(action, 1, cache, breakScratch, syntax) : nullptr;
+    const Run body = runOf(host, nullptr, locals);
     for (qint32 i = 0; i < runs && !stopped(host); ++i) {
-        if (hasBreak) {
-            OperandCache &slot = operandSlot(action, 1, cache, breakScratch, syntax);
-            if (TVariable *b = booleanVariable(slot, host, locals); b && b->IntValue != 0)
+        if (breakSlot) {
+            if (TVariable *b = booleanVariable(*breakSlot, host, locals); b && b->IntValue != 0)
                 break;
         }
-        RunActions(action.Actions1, host, nullptr, locals);
+        runList(action.Actions1, body);
     }
 }
 

@@ -58,6 +58,18 @@ public:
 
 private:
     struct Target;
+    // What a list run takes from its host once, not per action.
+    struct Run
+    {
+        ActionHost &host;
+        ActionHost *modal;
+        TVariable *locals;
+        bool page;
+        bool cache;
+        TAppScriptType syntax;
+    };
+    Run runOf(ActionHost &host, ActionHost *modal, TVariable *locals) const;
+    void runList(TAuActions &list, const Run &run);
 
     void variableOperation(TAuAction &action, ActionHost &host, TVariable *locals);
     void navigate(TAuAction &action, ActionHost &page);

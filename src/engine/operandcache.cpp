@@ -56,8 +56,8 @@ bool isFastIntegerOperand(const TVariable *v)
 // Builds the fast form from the operand slots that the full operation filled;
 // false when an operand is not resolved under the current scopes or is not a
 // plain integer variable or literal.
-bool compile(FastOperation &f, TActionCache &cache, const TAuAction &action, Host &host,
-             TVariable *locals)
+[[gnu::noinline]] bool compile(FastOperation &f, TActionCache &cache, const TAuAction &action,
+                               Host &host, TVariable *locals, TAppScriptType syntax)
 {
     FastOperation::Kind kind = FastOperation::None;
     switch (action.Command) {
@@ -75,7 +75,6 @@ bool compile(FastOperation &f, TActionCache &cache, const TAuAction &action, Hos
     default:
         return false;
     }
-    const TAppScriptType syntax = host.scriptType();
     const quint64 generation = host.scopeGeneration();
     const quint64 epoch = VariableNamesEpoch();
     FastOperation next;
@@ -86,7 +85,6 @@ bool compile(FastOperation &f, TActionCache &cache, const TAuAction &action, Hos
             c.generation != generation || c.namesEpoch != epoch || c.locals != locals)
             return false;
         next.text[i] = text.constData();
-        next.size[i] = text.size();
         if (c.found) {
             if (c.variable.expired() || !SameBuffer(c.found->VarName, c.varName))
                 return false;
@@ -109,16 +107,15 @@ bool compile(FastOperation &f, TActionCache &cache, const TAuAction &action, Hos
     return true;
 }
 
-bool holds(const FastOperation &f, const TAuAction &action, Host &host, TVariable *locals)
+inline bool holds(const FastOperation &f, const TAuAction &action, Host &host, TVariable *locals,
+                  TAppScriptType syntax)
 {
     if (f.kind == FastOperation::None || f.locals != locals ||
         f.generation != host.scopeGeneration() || f.namesEpoch != VariableNamesEpoch() ||
-        f.syntax != host.scriptType())
+        f.syntax != syntax || action.Param1.constData() != f.text[0] ||
+        action.Param2.constData() != f.text[1] || action.Param3.constData() != f.text[2])
         return false;
     for (int i = 0; i < 3; ++i) {
-        const QString &text = paramOf(action, i);
-        if (text.constData() != f.text[i] || text.size() != f.size[i])
-            return false;
         if (TVariable *v = f.var[i]) {
             if (f.handle[i].expired() || v->VarName.constData() != f.varName[i])
                 return false;
@@ -134,15 +131,16 @@ qint32 operand(const FastOperation &f, int i)
 
 } // namespace
 
-bool TryFastVariableOperation(TAuAction &action, Host &host, TVariable *locals)
+bool TryFastVariableOperation(TAuAction &action, Host &host, TVariable *locals,
+                              TAppScriptType syntax)
 {
     TActionCache *cache = action.Cache.get();
     if (!cache)
         return false;
     FastOperation &f = cache->fast;
-    if (!holds(f, action, host, locals)) {
+    if (!holds(f, action, host, locals, syntax)) {
         f.kind = FastOperation::None;
-        if (!compile(f, *cache, action, host, locals))
+        if (!compile(f, *cache, action, host, locals, syntax))
             return false;
     }
     // Types are checked on every run: anything unusual takes the full path,

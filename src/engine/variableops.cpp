@@ -1094,9 +1094,14 @@ bool ExecuteVariableOperation(TAuAction &action, Host &host, TVariable *locals, 
                               QString *message)
 {
     if (!validate && action.Cache && host.mayCacheInActions() &&
-        TryFastVariableOperation(action, host, locals))
+        TryFastVariableOperation(action, host, locals, host.scriptType()))
         return true;
     return Operation(action, host, locals, validate, message).run();
+}
+
+bool RunVariableOperation(TAuAction &action, Host &host, TVariable *locals)
+{
+    return Operation(action, host, locals, false, nullptr).run();
 }
 
 } // namespace pw

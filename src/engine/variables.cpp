@@ -10,8 +10,6 @@ namespace pw {
 
 namespace {
 
-std::atomic<quint64> g_namesEpoch{1};
-
 // Copies everything but the elements.
 void copyScalars(TVariable &target, const TVariable &source)
 {
@@ -214,14 +212,9 @@ const void *ReferenceIdentity(const TVariable &pointer)
     return isNeverLinked(pointer.Link.Target) ? pointer.PointerValue : nullptr;
 }
 
-quint64 VariableNamesEpoch()
-{
-    return g_namesEpoch.load(std::memory_order_relaxed);
-}
-
 void VariableNamesChanged()
 {
-    g_namesEpoch.fetch_add(1, std::memory_order_relaxed);
+    g_variableNamesEpoch.fetch_add(1, std::memory_order_relaxed);
 }
 
 } // namespace pw

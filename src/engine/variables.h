@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 
 namespace pw {
@@ -72,7 +73,11 @@ const void *ReferenceIdentity(const TVariable &pointer);
 
 // Bumped whenever the engine renames a variable; operands resolved before are
 // resolved again.
-quint64 VariableNamesEpoch();
+inline std::atomic<quint64> g_variableNamesEpoch{1};
+inline quint64 VariableNamesEpoch()
+{
+    return g_variableNamesEpoch.load(std::memory_order_relaxed);
+}
 void VariableNamesChanged();
 
 } // namespace pw
