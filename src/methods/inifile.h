@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace pw {
+
+// A classic INI file edited in place: "[Section]" headers and "Key=Value"
+// lines, names compared without letter case; comments, blank lines and every
+// other line are kept as they were. Saving replaces the file in one step.
+class IniFile
+{
+public:
+    explicit IniFile(const QString &fileName) : m_fileName(fileName) {}
+
+    // A missing file reads as empty; false when the file exists but cannot be read.
+    bool load();
+    std::optional<QString> value(const QString &section, const QString &key) const;
+    void setValue(const QString &section, const QString &key, const QString &value);
+    bool save() const;
+
+private:
+    // Index of the section's header line, -1 when absent.
+    qsizetype findSection(const QString &section) const;
+    // Index of the key's line within the section, -1 when absent.
+    qsizetype findKey(qsizetype header, const QString &key) const;
+    qsizetype sectionEnd(qsizetype header) const;
+
+    QString m_fileName;
+    QStringList m_lines;
+    QString m_lineEnd = QStringLiteral("\r\n");
+};
+
+} // namespace pw
