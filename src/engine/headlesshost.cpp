@@ -145,7 +145,6 @@ ActionHost *HeadlessHost::openPage(int index, PageOpenMode mode, bool anyKeyClos
     page->m_parent = this;
     page->m_modal = true;
     page->m_formResult = modalResults.isEmpty() ? 0 : modalResults.takeFirst();
-    page->m_closed = true; // a modal page has closed when openPage returns
     m_openModal.push_back(std::move(page));
     return m_openModal.back().get();
 }
@@ -180,7 +179,10 @@ bool HeadlessHost::closeMainPage()
         return m_parent->closeMainPage();
     if (!hasMainPage)
         return false;
-    record(QStringLiteral("close main"));
+    // The main page closes once.
+    if (!m_mainClosing)
+        record(QStringLiteral("close main"));
+    m_mainClosing = true;
     return true;
 }
 

@@ -74,6 +74,7 @@ public:
     std::optional<SelectionState> selection(TAuObject &object) override;
 
     ObjectState &stateOf(TAuObject &object) { return m_objects[&object]; }
+    void setModal(bool modal) { m_modal = modal; }
     bool closed() const { return m_closed; }
     AppState &appState() const { return m_state; }
 
@@ -105,6 +106,7 @@ private:
     RunMode m_mode;
     bool m_modal = false;
     bool m_closed = false;
+    bool m_mainClosing = false;
     qint32 m_formResult = 0;
     QHash<const TAuObject *, ObjectState> m_objects;
     std::vector<std::unique_ptr<HeadlessHost>> m_openModal;
