@@ -5,6 +5,14 @@
 
 #include <QStringList>
 
+#include <ostream>
+
+// Readable failure output for texts.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 namespace pw::test {
 
 // Calls methods as the executor does: the argument text is the lines joined
