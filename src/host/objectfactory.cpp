@@ -1,0 +1,251 @@
+#include "host/objectfactory.h"
+
+#include "common/errorbox.h"
+#include "objects/props/objectcodec.h"
+#include "objects/widgets/containers.h"
+#include "objects/widgets/controlfactory.h"
+#include "objects/widgets/widgetutil.h"
+
+#include <QEvent>
+#include <QWidget>
+
+namespace pw {
+
+ObjectEventSink::~ObjectEventSink() = default;
+
+namespace {
+
+constexpr quint8 bit(ControlEvent e)
+{
+    return quint8(1u << unsigned(e));
+}
+
+constexpr quint8 kAll = 0x7F;
+constexpr quint8 kEnterLeave = bit(ControlEvent::Enter) | bit(ControlEvent::Leave);
+constexpr quint8 kClicks = bit(ControlEvent::Click) | bit(ControlEvent::DblClick) | kEnterLeave;
+constexpr quint8 kButtons = kEnterLeave | bit(ControlEvent::MouseDown) |
+                            bit(ControlEvent::MouseMove) | bit(ControlEvent::MouseUp);
+
+// The mouse events each type passes on to the page's lists.
+quint8 wiredEvents(TObjectType type)
+{
+    switch (type) {
+    case otDBGrid:
+    case otScrollBar:
+        return kEnterLeave;
+    case otColorBox:
+    case otMonthCalendar:
+        return kClicks;
+    case otProgressBar:
+        return kButtons;
+    case otDBQuery:
+    case otDBTable:
+    case otDBNavigator:
+    case otReport:
+    case otRepBand:
+    case otRepSubDetailBand:
+    case otRepLabel:
+    case otRepDBText:
+    case otRepSysData:
+    case otRepShape:
+    case otRepExpr:
+    case otRepMemo:
+    case otRepDBRichText:
+    case otRepRichText:
+    case otRepDBImage:
+    case otRepImage:
+    case otRepContainer:
+    case otWebBrowser:
+    case otTimer:
+    case otTrackBar:
+    case otVariableList:
+        return 0;
+    default:
+        return kAll;
+    }
+}
+
+bool isReportType(TObjectType type)
+{
+    return (type >= otReport && type <= otRepImage) || type == otRepContainer;
+}
+
+// Re-aligns a container's aligned children whenever it changes size.
+class AlignWatcher : public QObject
+{
+public:
+    AlignWatcher(TAuObject *record, QWidget *area) : QObject(area), m_record(record)
+    {
+        area->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            ObjectFactory::alignChildren(*m_record);
+        return false;
+    }
+
+private:
+    TAuObject *m_record;
+};
+
+} // namespace
+
+ObjectFactory::ObjectFactory(ObjectEventSink *sink, bool designMode)
+    : m_sink(sink), m_designMode(designMode)
+{}
+
+ObjectFactory::~ObjectFactory()
+{
+    for (const QPointer<QObject> &control : std::as_const(m_controls))
+        if (TAuControl *c = ControlOf(control.data()); c && c->listener() == this)
+            c->setListener(nullptr);
+}
+
+bool ObjectFactory::createControl(TAuObject &object, QWidget *parent, bool useStoredSize)
+{
+    delete object.ObjectControl.data();
+    object.ObjectControl = nullptr;
+
+    auto *notebook = qobject_cast<TAuTabNotebook *>(parent);
+    const bool sheet = object.ObjectType == otTabSheet && notebook;
+    TAuControl *control = CreateControl(object.ObjectType, sheet ? nullptr : parent);
+    if (!control) {
+        ShowErrorBox(QStringLiteral("Unknown object type, maybe file version has problem."));
+        return false;
+    }
+    QWidget *w = control->widget();
+    if (sheet)
+        notebook->addSheet(static_cast<TAuTabSheet *>(w));
+    object.ObjectControl = w;
+    control->AuObject = &object;
+    if (!object.Properties || object.Properties->objectType() != object.ObjectType ||
+        !control->propsAs<TObjectProps>())
+        object.Properties = ObjectCodec().create(object.ObjectType);
+    control->setDesignMode(m_designMode);
+    control->applyProps();
+
+    if (!isReportType(object.ObjectType)) {
+        w->setToolTip(object.Hint);
+        if (object.Cursor != 0)
+            w->setCursor(CursorShapeOf(object.Cursor));
+        w->setEnabled(object.Enable);
+    }
+    const bool visible = m_designMode || (!control->isMarker() && object.Visible);
+    if (!sheet) {
+        if (useStoredSize && !control->isMarker())
+            w->setGeometry(object.Left, object.Top, std::max(object.Width, 1),
+                           std::max(object.Height, 1));
+        else
+            w->move(object.Left, object.Top);
+    }
+    w->setVisible(visible);
+    control->setListener(this);
+    m_controls.append(w);
+    return true;
+}
+
+bool ObjectFactory::createTree(TAuObject &root, QWidget *parent)
+{
+    if (!createControl(root, parent))
+        return false;
+    TAuControl *control = ControlOf(root.ObjectControl.data());
+    for (TAuObject &child : root.Objects)
+        if (!createTree(child, control->childParent()))
+            return false;
+    if (auto *notebook = qobject_cast<TAuTabNotebook *>(control->widget()))
+        notebook->activateDefaultPage();
+    if (!root.Objects.isEmpty()) {
+        new AlignWatcher(&root, control->childParent());
+        alignChildren(root);
+    }
+    if (auto *box = qobject_cast<TAuScrollBox *>(control->widget()))
+        box->updateContentSize();
+    return true;
+}
+
+void ObjectFactory::alignChildren(TAuObject &parent)
+{
+    TAuControl *control = ControlOf(parent.ObjectControl.data());
+    if (!control)
+        return;
+    QRect area = control->childParent()->rect();
+    // Top and bottom first, then left and right, then the client: each in
+    // creation order takes its strip from what is left.
+    for (TAlign pass : {alTop, alBottom, alLeft, alRight, alClient}) {
+        for (TAuObject &child : parent.Objects) {
+            QWidget *w = qobject_cast<QWidget *>(child.ObjectControl.data());
+            if (!w || child.Align != pass || w->isHidden())
+                continue;
+            const int h = std::min(w->height(), std::max(area.height(), 0));
+            const int wd = std::min(w->width(), std::max(area.width(), 0));
+            switch (pass) {
+            case alTop:
+                w->setGeometry(area.left(), area.top(), area.width(), h);
+                area.setTop(area.top() + h);
+                break;
+            case alBottom:
+                w->setGeometry(area.left(), area.bottom() - h + 1, area.width(), h);
+                area.setBottom(area.bottom() - h);
+                break;
+            case alLeft:
+                w->setGeometry(area.left(), area.top(), wd, area.height());
+                area.setLeft(area.left() + wd);
+                break;
+            case alRight:
+                w->setGeometry(area.right() - wd + 1, area.top(), wd, area.height());
+                area.setRight(area.right() - wd);
+                break;
+            default:
+                w->setGeometry(area);
+                break;
+            }
+        }
+    }
+}
+
+void ObjectFactory::storeTree(TAuObject &root)
+{
+    if (TAuControl *control = ControlOf(root.ObjectControl.data())) {
+        const QWidget *w = control->widget();
+        if (root.ObjectType != otTabSheet) {
+            root.Left = w->x();
+            root.Top = w->y();
+            root.Width = w->width();
+            root.Height = w->height();
+        }
+        control->storeProps();
+    }
+    for (TAuObject &child : root.Objects)
+        storeTree(child);
+}
+
+TAuObject *ObjectFactory::objectOf(QObject *control)
+{
+    TAuControl *c = ControlOf(control);
+    return c ? c->AuObject : nullptr;
+}
+
+bool ObjectFactory::wired(TObjectType type, ControlEvent kind) const
+{
+    return wiredEvents(type) & bit(kind);
+}
+
+void ObjectFactory::controlEvent(TAuControl &control, ControlEvent kind, const QPoint &pos)
+{
+    TAuObject *object = control.AuObject;
+    if (!m_sink || !object || !wired(object->ObjectType, kind))
+        return;
+    m_sink->objectEvent(*object, static_cast<EventKind>(kind), pos);
+}
+
+void ObjectFactory::controlCustomEvent(TAuControl &control, const QString &name)
+{
+    // Named events belong to the running page, never to the design surface.
+    if (m_sink && control.AuObject && !m_designMode)
+        m_sink->objectCustomEvent(*control.AuObject, name);
+}
+
+} // namespace pw

@@ -1,0 +1,360 @@
+#include "objects/widgets/containers.h"
+
+#include "common/graphics.h"
+#include "objects/props/containerprops.h"
+#include "objects/props/dbprops.h"
+#include "objects/props/listprops.h"
+#include "objects/props/panelprops.h"
+#include "objects/widgets/widgetutil.h"
+
+#include <QPainter>
+#include <QResizeEvent>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace pw {
+
+namespace {
+
+// The panel's style numbering differs from the painter's in 6 and 7.
+TGradientStyle painterStyle(TGradientStyle s)
+{
+    switch (s) {
+    case gsMiddleLeftRight:
+        return gsTopBottomMiddle;
+    case gsTopBottomMiddle:
+        return gsMiddleLeftRight;
+    default:
+        return s >= gsTopBottom && s <= gsLeftRightMiddle ? s : gsTopBottom;
+    }
+}
+
+QColor mid(const QColor &a, const QColor &b)
+{
+    return QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
+}
+
+void paintBorder(QPainter &p, const QRect &r, const TPanelBackProps &back)
+{
+    if (back.Border == pbbNone || back.Border > pbbBottomLine)
+        return;
+    const bool flat = back.BorderStyle == pbbsFlat;
+    const QColor hi = ToQColor(back.HighlightColor), sh = ToQColor(back.ShadowColor);
+    const QColor a = back.BorderStyle == pbbsLowered ? sh : hi;
+    const QColor b = back.BorderStyle == pbbsLowered ? hi : (flat ? hi : sh);
+    const QColor m = mid(a, b);
+    const int L = r.left(), T = r.top(), R = r.left() + r.width(), B = r.top() + r.height();
+    auto line = [&](const QColor &c, int x1, int y1, int x2, int y2) {
+        p.setPen(c);
+        p.drawLine(x1, y1, x2, y2);
+    };
+    auto dot = [&](int x, int y) {
+        p.setPen(m);
+        p.drawPoint(x, y);
+    };
+    p.setBrush(Qt::NoBrush);
+    switch (back.Border) {
+    case pbbBox:
+        line(a, L, B - 1, L, T);
+        line(a, L, T, R - 1, T);
+        line(b, R - 1, T, R - 1, B - 1);
+        line(b, R - 1, B - 1, L, B - 1);
+        dot(L, B - 1);
+        dot(R - 1, T);
+        break;
+    case pbbFrame:
+        p.setPen(b);
+        p.drawRect(QRect(QPoint(L + 1, T + 1), QPoint(R - 1, B - 1)));
+        if (!flat) {
+            p.setPen(a);
+            p.drawRect(QRect(QPoint(L, T), QPoint(R - 2, B - 2)));
+        }
+        break;
+    case pbbLeftLine:
+        line(a, L, T, L, B - 1);
+        if (!flat) {
+            line(b, L + 1, T, L + 1, B - 1);
+            dot(L + 1, T);
+            dot(L, B - 1);
+        }
+        break;
+    case pbbTopLine:
+        line(a, L, T, R - 1, T);
+        if (!flat) {
+            line(b, L, T + 1, R - 1, T + 1);
+            dot(L, T + 1);
+            dot(R - 1, T);
+        }
+        break;
+    case pbbRightLine:
+        line(a, R - 2, T, R - 2, B - 1);
+        if (!flat) {
+            line(b, R - 1, T, R - 1, B - 1);
+            dot(R - 1, T);
+            dot(R - 2, B - 1);
+        }
+        break;
+    case pbbBottomLine:
+        line(a, L, B - 2, R - 1, B - 2);
+        if (!flat) {
+            line(b, L, B - 1, R - 1, B - 1);
+            dot(L, B - 1);
+            dot(R - 1, B - 2);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+// --- Panel -------------------------------------------------------------------
+
+TAuPanel::TAuPanel(QWidget *parent) : QWidget(parent), TAuControl(this)
+{
+    resize(193, 193);
+}
+
+void TAuPanel::doApply()
+{
+    if (auto *p = propsAs<TAuPanelProps>())
+        setFont(ToQFont(p->Font));
+}
+
+void TAuPanel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const TAuPanelProps defaults;
+    const TAuPanelProps *p = propsAs<TAuPanelProps>();
+    if (!p)
+        p = &defaults;
+    const TPanelBackProps &back = p->Back;
+    const QRect r = rect();
+    if (back.GradientStyle != gsNone)
+        PaintGradient(painter, painterStyle(back.GradientStyle), p->Color, r, back.GradientColor);
+    else if (p->Color != clNone)
+        painter.fillRect(r, ToQColor(p->Color));
+    PaintPicture(painter, r, m_picture.image(back.Picture), back.BackImageStyle);
+    DrawAlignedText(painter, back.Caption, r, true, back.Layout, back.Alignment, p->Font);
+    paintBorder(painter, r, back);
+}
+
+// --- Tab notebook and sheets --------------------------------------------------
+
+TAuTabNotebook::TAuTabNotebook(QWidget *parent)
+    : QWidget(parent), TAuControl(this), m_pages(new QTabWidget(this))
+{
+    resize(289, 193);
+    m_pages->setGeometry(rect());
+    relayFrom(m_pages->tabBar());
+}
+
+void TAuTabNotebook::addSheet(TAuTabSheet *sheet)
+{
+    m_pages->addTab(sheet, QString());
+}
+
+void TAuTabNotebook::activateDefaultPage()
+{
+    if (m_pages->count() > 0)
+        m_pages->setCurrentIndex(0);
+    if (m_pages->count() > 1)
+        m_pages->setCurrentIndex(1);
+    if (auto *p = propsAs<TAuTabNotebookProps>())
+        if (p->DefaultActivePageIndex >= 0 && p->DefaultActivePageIndex < m_pages->count())
+            m_pages->setCurrentIndex(p->DefaultActivePageIndex);
+}
+
+void TAuTabNotebook::doApply()
+{
+    auto *p = propsAs<TAuTabNotebookProps>();
+    if (!p)
+        return;
+    ApplyFont(m_pages, p->Font);
+    ApplyBackground(this, p->Color);
+    m_pages->setIconSize(QSize(Bounded(p->IconWidth, 1, 256), Bounded(p->IconHeight, 1, 256)));
+    m_pages->setFocusPolicy(p->TabStop ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+TAuTabSheet::TAuTabSheet(QWidget *parent) : QWidget(parent), TAuControl(this) {}
+
+QTabWidget *TAuTabSheet::pageControl() const
+{
+    // A page sits in the tab widget's stack, which sits in the tab widget.
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (auto *tabs = qobject_cast<QTabWidget *>(w))
+            return tabs;
+    return nullptr;
+}
+
+void TAuTabSheet::doApply()
+{
+    auto *p = propsAs<TAuTabSheetProps>();
+    if (!p)
+        return;
+    m_shownCaption = p->Caption;
+    if (QTabWidget *tabs = pageControl()) {
+        const int i = tabs->indexOf(this);
+        tabs->setTabText(i, p->Caption);
+        const QImage icon = DecodePicture(p->Icon);
+        tabs->setTabIcon(i, icon.isNull() ? QIcon() : QIcon(QPixmap::fromImage(icon)));
+    }
+}
+
+void TAuTabSheet::doStore()
+{
+    auto *p = propsAs<TAuTabSheetProps>();
+    QTabWidget *tabs = pageControl();
+    if (p && tabs)
+        StoreIfChanged(p->Caption, tabs->tabText(tabs->indexOf(this)), m_shownCaption);
+}
+
+// --- Group box ----------------------------------------------------------------
+
+TAuGroupBox::TAuGroupBox(QWidget *parent) : QGroupBox(parent), TAuControl(this)
+{
+    resize(193, 193);
+}
+
+void TAuGroupBox::doApply()
+{
+    auto *p = propsAs<TAuGroupBoxProps>();
+    if (!p)
+        return;
+    setTitle(p->Caption);
+    m_shownCaption = p->Caption;
+    ApplyFont(this, p->Font);
+    ApplyBackground(this, p->Color);
+}
+
+void TAuGroupBox::doStore()
+{
+    if (auto *p = propsAs<TAuGroupBoxProps>())
+        StoreIfChanged(p->Caption, title(), m_shownCaption);
+}
+
+// --- Scroll box ---------------------------------------------------------------
+
+TAuScrollBox::TAuScrollBox(QWidget *parent)
+    : QScrollArea(parent), TAuControl(this), m_inner(new QWidget)
+{
+    resize(289, 193);
+    setWidget(m_inner);
+    setWidgetResizable(false);
+    m_inner->setAutoFillBackground(false);
+    relayFrom(viewport());
+    relayFrom(m_inner);
+    designModeChanged();
+}
+
+void TAuScrollBox::updateContentSize()
+{
+    QSize size = viewport()->size();
+    for (QObject *child : m_inner->children())
+        if (auto *w = qobject_cast<QWidget *>(child); w && !w->isHidden())
+            size = size.expandedTo(QSize(w->geometry().right() + 1, w->geometry().bottom() + 1));
+    m_inner->resize(size);
+}
+
+void TAuScrollBox::doApply()
+{
+    auto *p = propsAs<TAuScrollBoxProps>();
+    if (!p)
+        return;
+    ApplyBackground(viewport(), p->Color);
+    ApplyBackground(m_inner, p->Color);
+    setFrameShape(p->BorderStyle ? QFrame::StyledPanel : QFrame::NoFrame);
+    ApplyFont(this, p->Font);
+}
+
+void TAuScrollBox::designModeChanged()
+{
+    // Scrolling only at run time.
+    const auto policy = designMode() ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
+    setHorizontalScrollBarPolicy(policy);
+    setVerticalScrollBarPolicy(policy);
+}
+
+void TAuScrollBox::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    updateContentSize();
+}
+
+// --- Splitter -----------------------------------------------------------------
+
+TAuSplitter::TAuSplitter(QWidget *parent) : QFrame(parent), TAuControl(this)
+{
+    resize(5, 100);
+    setCursor(Qt::SplitHCursor);
+}
+
+void TAuSplitter::doApply()
+{
+    if (auto *p = propsAs<TAuSplitterProps>())
+        ApplyBackground(this, p->Color);
+}
+
+void TAuSplitter::paintEvent(QPaintEvent *event)
+{
+    QFrame::paintEvent(event);
+    auto *p = propsAs<TAuSplitterProps>();
+    if (p && p->Beveled) {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::Light));
+        painter.drawLine(0, 0, 0, height() - 1);
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.drawLine(width() - 1, 0, width() - 1, height() - 1);
+    }
+}
+
+// --- Markers ------------------------------------------------------------------
+
+TAuMarker::TAuMarker(const QString &letters, QWidget *parent)
+    : QFrame(parent), TAuControl(this), m_letters(letters)
+{
+    setFixedSize(24, 24);
+}
+
+void TAuMarker::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0xF0, 0xF0, 0xF0));
+    p.setPen(QColor(0x40, 0x40, 0x80));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    QFont f = font();
+    f.setPixelSize(8);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(rect(), Qt::AlignCenter, m_letters);
+}
+
+TAuTimer::TAuTimer(QWidget *parent) : TAuMarker(QStringLiteral("TMR"), parent)
+{
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        if (!designMode())
+            fireCustomEvent(QStringLiteral("OnTimer"));
+    });
+}
+
+void TAuTimer::restart()
+{
+    m_timer.stop();
+    auto *p = propsAs<TAuTimerProps>();
+    if (!p || designMode() || !p->Enabled || p->Interval <= 0)
+        return;
+    m_timer.start(p->Interval);
+}
+
+void TAuTimer::doApply()
+{
+    restart();
+}
+
+void TAuTimer::designModeChanged()
+{
+    restart();
+}
+
+} // namespace pw

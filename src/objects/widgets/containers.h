@@ -1,0 +1,184 @@
+#pragma once
+
+#include "objects/widgets/control.h"
+#include "objects/widgets/picture.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QScrollArea>
+#include <QTimer>
+
+class QTabWidget;
+
+namespace pw {
+
+// A panel paints its own background: colour or gradient, picture, caption, border.
+class TAuPanel : public QWidget, public TAuControl
+{
+    Q_OBJECT
+
+public:
+    explicit TAuPanel(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void doApply() override;
+
+private:
+    LazyPicture m_picture;
+};
+
+class TAuTabSheet;
+
+class TAuTabNotebook : public QWidget, public TAuControl
+{
+    Q_OBJECT
+
+public:
+    explicit TAuTabNotebook(QWidget *parent = nullptr);
+
+    QTabWidget *pageControl() const { return m_pages; }
+    void addSheet(TAuTabSheet *sheet);
+    // After a load: page 0, then page 1 when there are two or more, then the default.
+    void activateDefaultPage();
+
+protected:
+    void doApply() override;
+
+private:
+    QTabWidget *m_pages;
+};
+
+class TAuTabSheet : public QWidget, public TAuControl
+{
+    Q_OBJECT
+
+public:
+    explicit TAuTabSheet(QWidget *parent = nullptr);
+
+    QTabWidget *pageControl() const;
+
+protected:
+    void doApply() override;
+    void doStore() override;
+
+private:
+    QString m_shownCaption;
+};
+
+class TAuGroupBox : public QGroupBox, public TAuControl
+{
+    Q_OBJECT
+
+public:
+    explicit TAuGroupBox(QWidget *parent = nullptr);
+
+protected:
+    void doApply() override;
+    void doStore() override;
+
+private:
+    QString m_shownCaption;
+};
+
+// Child objects live on the inner widget, which grows with them.
+class TAuScrollBox : public QScrollArea, public TAuControl
+{
+    Q_OBJECT
+
+public:
+    explicit TAuScrollBox(QWidget *parent = nullptr);
+
+    QWidget *childParent() override { return m_inner; }
+    void updateContentSize();
+
+protected:
+    void doApply() override;
+    void designModeChanged() override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QWidget *m_inner;
+};
+
+class TAuSplitter : public QFrame, public TAuControl
+{
+    Q_OBJECT
+
+public:
+    explicit TAuSplitter(QWidget *parent = nullptr);
+
+protected:
+    void doApply() override;
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// The 24 x 24 markers of objects without a look of their own: shown on the
+// design surface only.
+class TAuMarker : public QFrame, public TAuControl
+{
+    Q_OBJECT
+
+public:
+    TAuMarker(const QString &letters, QWidget *parent);
+    bool isMarker() const override { return true; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_letters;
+};
+
+class TAuDBQuery : public TAuMarker
+{
+    Q_OBJECT
+
+public:
+    explicit TAuDBQuery(QWidget *parent = nullptr) : TAuMarker(QStringLiteral("SQL"), parent) {}
+};
+
+class TAuDBTable : public TAuMarker
+{
+    Q_OBJECT
+
+public:
+    explicit TAuDBTable(QWidget *parent = nullptr) : TAuMarker(QStringLiteral("TBL"), parent) {}
+};
+
+class TAuImageList : public TAuMarker
+{
+    Q_OBJECT
+
+public:
+    explicit TAuImageList(QWidget *parent = nullptr) : TAuMarker(QStringLiteral("IMG"), parent) {}
+};
+
+class TAuVariableList : public TAuMarker
+{
+    Q_OBJECT
+
+public:
+    explicit TAuVariableList(QWidget *parent = nullptr) : TAuMarker(QStringLiteral("VAR"), parent)
+    {}
+};
+
+// Raises "OnTimer" on each tick, never on the design surface.
+class TAuTimer : public TAuMarker
+{
+    Q_OBJECT
+
+public:
+    explicit TAuTimer(QWidget *parent = nullptr);
+    QTimer *timer() { return &m_timer; }
+
+protected:
+    void doApply() override;
+    void designModeChanged() override;
+
+private:
+    void restart();
+    QTimer m_timer;
+};
+
+} // namespace pw

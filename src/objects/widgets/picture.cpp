@@ -1,0 +1,125 @@
+#include "objects/widgets/picture.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QPainter>
+
+namespace pw {
+
+namespace {
+constexpr int kMaxSide = 16384;
+}
+
+QImage DecodePicture(const TPicture &picture)
+{
+    if (picture.isEmpty() || picture.Data.isEmpty())
+        return {};
+    if (picture.ClassName.compare(QLatin1String("TMetafile"), Qt::CaseInsensitive) == 0)
+        return {}; // shown as a placeholder until the metafile renderer exists
+    QBuffer buffer;
+    buffer.setData(picture.Data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > kMaxSide || size.height() > kMaxSide))
+        return {};
+    QImage image;
+    if (!reader.read(&image))
+        return {};
+    return image;
+}
+
+const QImage &LazyPicture::image(const TPicture &picture)
+{
+    if (!m_decoded || m_class != picture.ClassName ||
+        m_data.constData() != picture.Data.constData() || m_data != picture.Data) {
+        m_data = picture.Data;
+        m_class = picture.ClassName;
+        m_image = DecodePicture(picture);
+        m_decoded = true;
+    }
+    return m_image;
+}
+
+void PaintPicture(QPainter &painter, const QRect &area, const QImage &image, TPictureStyle style)
+{
+    if (image.isNull() || area.isEmpty())
+        return;
+    const int w = image.width(), h = image.height();
+    switch (style) {
+    case psNormal:
+        painter.drawImage(area.topLeft(), image);
+        break;
+    case psCenter:
+        painter.drawImage(
+            QPoint(area.left() + (area.width() - w) / 2, area.top() + (area.height() - h) / 2),
+            image);
+        break;
+    case psStretch:
+        painter.drawImage(area, image);
+        break;
+    case psTile:
+        for (int i = 0; i <= area.width() / w; ++i)
+            for (int j = 0; j <= area.height() / h; ++j)
+                painter.drawImage(QPoint(area.left() + i * w, area.top() + j * h), image);
+        break;
+    default: // psAutoSize draws nothing
+        break;
+    }
+}
+
+QRect ImagePlacement(const QRect &area, const QSize &size, bool stretch, bool proportional,
+                     bool center)
+{
+    int w = size.width(), h = size.height();
+    const int cw = area.width(), ch = area.height();
+    if (stretch || (proportional && (w > cw || h > ch))) {
+        if (proportional && w > 0 && h > 0) {
+            if (w > h) {
+                const int nw = cw, nh = int(qint64(cw) * h / w);
+                w = nw;
+                h = nh;
+                if (h > ch) {
+                    h = ch;
+                    w = int(qint64(ch) * size.width() / size.height());
+                }
+            } else {
+                const int nh = ch, nw = int(qint64(ch) * w / h);
+                w = nw;
+                h = nh;
+                if (w > cw) {
+                    w = cw;
+                    h = int(qint64(cw) * size.height() / size.width());
+                }
+            }
+        } else {
+            w = cw;
+            h = ch;
+        }
+    }
+    QRect r(area.topLeft(), QSize(w, h));
+    if (center)
+        r.moveTopLeft(QPoint(area.left() + (cw - w) / 2, area.top() + (ch - h) / 2));
+    return r;
+}
+
+void PaintPlaceholder(QPainter &painter, const QRect &rect, const QString &title,
+                      const QString &note)
+{
+    painter.save();
+    painter.setPen(QColor(0x80, 0x80, 0x80));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    const QRect inner = rect.adjusted(4, 4, -4, -4);
+    QFont f = painter.font();
+    f.setBold(true);
+    painter.setFont(f);
+    painter.drawText(inner, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, title);
+    f.setBold(false);
+    painter.setFont(f);
+    painter.drawText(inner, Qt::AlignCenter | Qt::TextWordWrap, note);
+    painter.restore();
+}
+
+} // namespace pw

@@ -1,0 +1,261 @@
+#include "objects/widgets/widgetutil.h"
+
+#include "common/graphics.h"
+
+#include <QPainter>
+
+#include <QWidget>
+#include <cctype>
+#include <cmath>
+
+namespace pw {
+
+QFont ToQFont(const TFont &font)
+{
+    QFont f(font.Name.isEmpty() ? QStringLiteral("Sans Serif") : font.Name);
+    // A negative size is a pixel height.
+    if (font.Size < 0)
+        f.setPixelSize(Bounded(-qint64(font.Size), 1, 400));
+    else
+        f.setPointSize(Bounded(font.Size == 0 ? 8 : font.Size, 1, 400));
+    f.setBold(font.Style & TFont::fsBold);
+    f.setItalic(font.Style & TFont::fsItalic);
+    f.setUnderline(font.Style & TFont::fsUnderline);
+    f.setStrikeOut(font.Style & TFont::fsStrikeOut);
+    return f;
+}
+
+void ApplyFont(QWidget *widget, const TFont &font)
+{
+    widget->setFont(ToQFont(font));
+    QPalette pal = widget->palette();
+    const QColor c = ToQColor(font.Color);
+    pal.setColor(QPalette::WindowText, c);
+    pal.setColor(QPalette::Text, c);
+    pal.setColor(QPalette::ButtonText, c);
+    widget->setPalette(pal);
+}
+
+void ApplyBackground(QWidget *widget, TColor color, QPalette::ColorRole role)
+{
+    if (color == clNone) {
+        widget->setAutoFillBackground(false);
+        return;
+    }
+    QPalette pal = widget->palette();
+    pal.setColor(role, ToQColor(color));
+    if (role == QPalette::Base)
+        pal.setColor(QPalette::Window, ToQColor(color));
+    widget->setPalette(pal);
+    if (role == QPalette::Window)
+        widget->setAutoFillBackground(true);
+}
+
+Qt::CursorShape CursorShapeOf(qint16 cursor)
+{
+    switch (cursor) {
+    case -1:
+        return Qt::BlankCursor;
+    case -3:
+        return Qt::CrossCursor;
+    case -4:
+        return Qt::IBeamCursor;
+    case -5:
+    case -22:
+        return Qt::SizeAllCursor;
+    case -6:
+        return Qt::SizeBDiagCursor;
+    case -7:
+        return Qt::SizeVerCursor;
+    case -8:
+        return Qt::SizeFDiagCursor;
+    case -9:
+        return Qt::SizeHorCursor;
+    case -10:
+        return Qt::UpArrowCursor;
+    case -11:
+    case -17:
+        return Qt::WaitCursor;
+    case -12:
+    case -16:
+        return Qt::DragCopyCursor;
+    case -13:
+    case -18:
+        return Qt::ForbiddenCursor;
+    case -14:
+        return Qt::SplitHCursor;
+    case -15:
+        return Qt::SplitVCursor;
+    case -19:
+        return Qt::BusyCursor;
+    case -20:
+        return Qt::WhatsThisCursor;
+    case -21:
+        return Qt::PointingHandCursor;
+    default:
+        return Qt::ArrowCursor;
+    }
+}
+
+QString LinesToText(const QStringList &lines)
+{
+    return lines.join(QLatin1Char('\n'));
+}
+
+QStringList TextToLines(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    return text.split(QLatin1Char('\n'));
+}
+
+Qt::Alignment TextAlignment(quint8 alignment, quint8 layout)
+{
+    Qt::Alignment a = alignment == 1   ? Qt::AlignRight
+                      : alignment == 2 ? Qt::AlignHCenter
+                                       : Qt::AlignLeft;
+    a |= layout == 0 ? Qt::AlignTop : layout == 2 ? Qt::AlignBottom : Qt::AlignVCenter;
+    return a;
+}
+
+void DrawAlignedText(QPainter &painter, const QString &text, const QRect &rect, bool wordWrap,
+                     quint8 layout, quint8 alignment, const TFont &font)
+{
+    if (text.isEmpty() || rect.isEmpty())
+        return;
+    painter.save();
+    painter.setFont(ToQFont(font));
+    painter.setPen(ToQColor(font.Color));
+    int flags = int(TextAlignment(alignment, layout)) | Qt::TextExpandTabs;
+    if (wordWrap)
+        flags |= Qt::TextWordWrap;
+    painter.drawText(rect, flags, text);
+    painter.restore();
+}
+
+void DrawDesignFrame(QPainter &painter, const QRect &rect)
+{
+    painter.save();
+    painter.setPen(QPen(QColor(0x80, 0x80, 0x80), 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    painter.restore();
+}
+
+} // namespace pw
+
+namespace pw {
+
+QString RtfToPlainText(const QByteArray &rtf)
+{
+    QString out;
+    QList<bool> skip{false}; // per group: inside a destination we do not show
+    const int n = int(rtf.size());
+    for (int i = 0; i < n && out.size() < 1000000;) {
+        const char c = rtf[i];
+        if (c == '{') {
+            skip.append(skip.last());
+            ++i;
+            if (i + 1 < n && rtf[i] == '\\' && rtf[i + 1] == '*')
+                skip.last() = true;
+        } else if (c == '}') {
+            if (skip.size() > 1)
+                skip.removeLast();
+            ++i;
+        } else if (c == '\\') {
+            ++i;
+            if (i >= n)
+                break;
+            const char d = rtf[i];
+            if (d == '\\' || d == '{' || d == '}') {
+                if (!skip.last())
+                    out += QLatin1Char(d);
+                ++i;
+                continue;
+            }
+            if (d == '\'') {
+                bool ok = false;
+                const int v = rtf.mid(i + 1, 2).toInt(&ok, 16);
+                if (ok && !skip.last())
+                    out += QChar(v);
+                i += 3;
+                continue;
+            }
+            int start = i;
+            while (i < n && std::isalpha(static_cast<unsigned char>(rtf[i])))
+                ++i;
+            const QByteArray word = rtf.mid(start, i - start);
+            start = i;
+            if (i < n && (rtf[i] == '-' || std::isdigit(static_cast<unsigned char>(rtf[i])))) {
+                ++i;
+                while (i < n && std::isdigit(static_cast<unsigned char>(rtf[i])))
+                    ++i;
+            }
+            const int param = rtf.mid(start, i - start).left(9).toInt();
+            if (i < n && rtf[i] == ' ')
+                ++i;
+            if (word == "fonttbl" || word == "colortbl" || word == "stylesheet" || word == "info" ||
+                word == "pict")
+                skip.last() = true;
+            else if (skip.last())
+                continue;
+            else if (word == "par" || word == "line")
+                out += QLatin1Char('\n');
+            else if (word == "tab")
+                out += QLatin1Char('\t');
+            else if (word == "u")
+                out += QChar(static_cast<char16_t>(param));
+            else if (word.isEmpty() && i < n)
+                ++i; // a control symbol
+        } else {
+            if (!skip.last() && c != '\r' && c != '\n')
+                out += QLatin1Char(c);
+            ++i;
+        }
+    }
+    return out;
+}
+
+QByteArray PlainTextToRtf(const QString &text)
+{
+    QByteArray rtf("{\\rtf1\\ansi\\deff0 ");
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u == '\n')
+            rtf += "\\par\n";
+        else if (u == '\\' || u == '{' || u == '}')
+            rtf += '\\' + QByteArray(1, char(u));
+        else if (u < 0x80)
+            rtf += char(u);
+        else
+            rtf += "\\u" + QByteArray::number(qint16(u)) + '?';
+    }
+    rtf += '}';
+    return rtf;
+}
+
+} // namespace pw
+
+namespace pw {
+
+namespace {
+const QDateTime &epoch()
+{
+    static const QDateTime e(QDate(1899, 12, 30), QTime(0, 0));
+    return e;
+}
+} // namespace
+
+QDateTime DaysToDateTime(double days)
+{
+    if (!std::isfinite(days) || days < -693593.0 || days > 2958466.0)
+        days = 0.0; // outside years 1..9999
+    return epoch().addMSecs(static_cast<qint64>(std::llround(days * 86400000.0)));
+}
+
+double DateTimeToDays(const QDateTime &dateTime)
+{
+    return double(epoch().msecsTo(dateTime)) / 86400000.0;
+}
+
+} // namespace pw

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "model/records.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QFont>
+#include <QPalette>
+#include <QStringList>
+
+class QWidget;
+class QPainter;
+
+namespace pw {
+
+// Stored font -> Qt font; absurd sizes are kept to a sane range.
+QFont ToQFont(const TFont &font);
+// Sets the widget's font and its text colour.
+void ApplyFont(QWidget *widget, const TFont &font);
+// Fills the widget's background in the colour; clNone leaves it transparent.
+void ApplyBackground(QWidget *widget, TColor color, QPalette::ColorRole role = QPalette::Window);
+Qt::CursorShape CursorShapeOf(qint16 cursor);
+
+// Lines as an editor shows them and back; an empty text is no lines.
+QString LinesToText(const QStringList &lines);
+QStringList TextToLines(const QString &text);
+
+// Alignment and layout bytes (left/right/centre, top/centre/bottom).
+Qt::Alignment TextAlignment(quint8 alignment, quint8 layout = 1);
+
+// Caption painter of the painted objects: word wrap, no accelerator prefix.
+void DrawAlignedText(QPainter &painter, const QString &text, const QRect &rect, bool wordWrap,
+                     quint8 layout, quint8 alignment, const TFont &font);
+
+// The dotted frame painted objects show on the design surface.
+void DrawDesignFrame(QPainter &painter, const QRect &rect);
+
+// A clamped value for Qt ranges.
+inline int Bounded(qint64 v, int lo, int hi)
+{
+    return static_cast<int>(v < lo ? lo : (v > hi ? hi : v));
+}
+
+} // namespace pw
+
+namespace pw {
+
+// The text of an RTF document for display, until the rich-text reader exists,
+// and a plain RTF document for a text the user typed.
+QString RtfToPlainText(const QByteArray &rtf);
+QByteArray PlainTextToRtf(const QString &text);
+
+} // namespace pw
+
+namespace pw {
+
+// Stored date-times are days since 1899-12-30 with the time as the fraction.
+QDateTime DaysToDateTime(double days);
+double DateTimeToDays(const QDateTime &dateTime);
+
+} // namespace pw
