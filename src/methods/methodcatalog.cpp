@@ -37,7 +37,10 @@ void MethodCatalog::Invoke(Host &host, int familyCode, const QString &methodName
                                    .arg(methodName, MethodFamilyName(familyCode)));
         return;
     }
-    if (arguments.count() < RequiredEntries(familyCode, methodName))
+    // A family without an object row called on an instance (the application)
+    // finds its arguments one entry further on.
+    const bool shifted = arguments.hasInstance() && !HasObjectRow(familyCode);
+    if (arguments.count() < RequiredEntries(familyCode, methodName) + (shifted ? 1 : 0))
         return;
     MethodContext context(host, arguments, methodName, web, HasObjectRow(familyCode));
     if (generic) {
