@@ -23,6 +23,7 @@ int main(int argc, char **argv)
     const QDir root(QString::fromLocal8Bit(argv[1]));
     root.mkpath("project");
     root.mkpath("pageblock");
+    root.mkpath("props");
     const StorageContext ctx = DefaultStorageContext();
     for (int pages : {0, 1, 2}) {
         AppState state;
@@ -39,6 +40,16 @@ int main(int argc, char **argv)
         if (!WritePageBlock(out, page, ctx) ||
             !testing::writeFile(root.filePath(QStringLiteral("pageblock/seed%1.bin").arg(objects)),
                                 block))
+            return 1;
+    }
+    // One block of every type with its values at creation, the type in the first byte.
+    for (int t = 0; t < ObjectTypeCount; ++t) {
+        const std::unique_ptr<TObjectProps> props = ctx.props->create(static_cast<TObjectType>(t));
+        QByteArray block(1, static_cast<char>(t));
+        OutStream out(&block);
+        out.seek(1);
+        if (!props || !ctx.props->save(out, *props) ||
+            !testing::writeFile(root.filePath(QStringLiteral("props/type%1.bin").arg(t)), block))
             return 1;
     }
     return 0;
