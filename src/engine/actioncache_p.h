@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/host.h"
+#include "engine/variables.h"
 #include "model/records.h"
 
 #include <QString>
@@ -42,7 +43,21 @@ inline bool SameBuffer(const QString &a, const QString &b)
 OperandCache &PrepareOperand(OperandCache &slot, const QString &text, TAppScriptType syntax);
 // The variable the text names (locals, page, project), from the slot while its
 // resolution still holds. The slot must have been prepared for the text.
-TVariable *ResolveOperand(OperandCache &slot, const QString &text, Host &host, TVariable *locals);
+TVariable *ResolveOperandAnew(OperandCache &slot, const QString &text, Host &host,
+                              TVariable *locals);
+inline TVariable *ResolveOperand(OperandCache &c, const QString &text, Host &host,
+                                 TVariable *locals)
+{
+    if (c.resolved && c.generation == host.scopeGeneration() &&
+        c.namesEpoch == VariableNamesEpoch() && c.locals == locals) {
+        if (!c.found)
+            return nullptr; // a cached miss
+        // Only one thread uses a cache, so a live handle cannot expire under us.
+        if (!c.variable.expired() && SameBuffer(c.found->VarName, c.varName))
+            return c.found;
+    }
+    return ResolveOperandAnew(c, text, host, locals);
+}
 
 // A variable command reduced to its resolved operands, run without looking at
 // any text while the resolution it was made from holds.
@@ -88,11 +103,76 @@ struct TActionCache
     TargetCache target;
 };
 
+// Makes the fast form from the operand slots that the full operation filled;
+// false when the command has none.
+bool CompileFastOperation(TActionCache &cache, const TAuAction &action, Host &host,
+                          TVariable *locals, TAppScriptType syntax);
+
 // Runs the variable command from its cached resolution when it is one of the
 // simple integer forms; false when the full operation has to run. syntax is
-// the host's script type.
-bool TryFastVariableOperation(TAuAction &action, Host &host, TVariable *locals,
-                              TAppScriptType syntax);
+// the host's script type. Inline: loops spend their time here.
+inline bool TryFastVariableOperation(TAuAction &action, Host &host, TVariable *locals,
+                                     TAppScriptType syntax)
+{
+    TActionCache *cache = action.Cache.get();
+    if (!cache)
+        return false;
+    FastOperation &f = cache->fast;
+    const bool holds =
+        f.kind != FastOperation::None && f.locals == locals &&
+        f.generation == host.scopeGeneration() && f.namesEpoch == VariableNamesEpoch() &&
+        f.syntax == syntax && action.Param1.constData() == f.text[0] &&
+        action.Param2.constData() == f.text[1] && action.Param3.constData() == f.text[2];
+    if (!holds && !CompileFastOperation(*cache, action, host, locals, syntax))
+        return false;
+    // Liveness and types are checked on every run: anything unusual takes the
+    // full path, which reports it.
+    qint32 value[3] = {0, f.literal[1], f.literal[2]};
+    for (int i = 0; i < 3; ++i) {
+        if (TVariable *v = f.var[i]) {
+            if (f.handle[i].expired() || v->VarName.constData() != f.varName[i])
+                return false;
+            if (i > 0) {
+                if (v->VarType != vtInteger)
+                    return false;
+                value[i] = v->IntValue;
+            }
+        }
+    }
+    TVariable &dest = *f.var[0];
+    const qint32 a = value[1];
+    const qint32 b = value[2];
+    if (f.kind == FastOperation::IntArithmetic) {
+        if (dest.VarType != vtInteger)
+            return false;
+        // 32-bit two's complement: overflow wraps.
+        const quint32 x = static_cast<quint32>(a);
+        const quint32 y = static_cast<quint32>(b);
+        const TCommandType c = action.Command;
+        dest.IntValue = static_cast<qint32>(c == ctAdd ? x + y : c == ctSub ? x - y : x * y);
+        return true;
+    }
+    if (dest.VarType != vtBoolean || !f.var[1])
+        return false;
+    bool result;
+    switch (action.Command) {
+    case ctLess:
+        result = a < b;
+        break;
+    case ctGreater:
+        result = a > b;
+        break;
+    case ctLessOrEqu:
+        result = a <= b;
+        break;
+    default:
+        result = a >= b;
+        break;
+    }
+    dest.IntValue = result ? -1 : 0;
+    return true;
+}
+
 // ExecuteVariableOperation in execution mode without the fast form.
 bool RunVariableOperation(TAuAction &action, Host &host, TVariable *locals);
 

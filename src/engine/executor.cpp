@@ -174,6 +174,29 @@ void Executor::runList(TAuActions &list, const Run &run)
     }
 }
 
+bool Executor::isPlainBody(const TAuActions &list, const Run &run)
+{
+    if (!run.cache || list.Actions.isEmpty())
+        return false;
+    for (const TAuAction &a : list.Actions)
+        if (a.Command < ctFirstVariableOperation || a.Command > ctLastVariableOperation)
+            return false;
+    return true;
+}
+
+void Executor::runPlainBody(TAuActions &list, const Run &run)
+{
+    OwnedList<TAuAction> &actions = list.Actions;
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        TAuAction &action = actions[i];
+        if (TryFastVariableOperation(action, run.host, run.locals, run.syntax))
+            continue;
+        RunVariableOperation(action, run.host, run.locals);
+        if (run.host.runAbandoned())
+            return;
+    }
+}
+
 bool Executor::DoAction(TAuAction &action, ActionHost &page, ActionHost *modal, TVariable *locals)
 {
     const TCommandType command = action.Command;
@@ -775,11 +798,12 @@ void Executor::whileDo(TAuAction &action, ActionHost &host, TVariable *locals)
     // The variable is found anew each time (cheaply, from the slot): the body
     // may change what the name stands for.
     const Run body = runOf(host, nullptr, locals);
+    const bool plain = isPlainBody(action.Actions1, body);
     while (!stopped(host)) {
         TVariable *v = booleanVariable(slot, host, locals);
         if (!v || (v->IntValue != 0) != whileTrue)
             break;
-        runList(action.Actions1, body);
+        runBody(action.Actions1, body, plain);
     }
 }
 
@@ -800,12 +824,13 @@ void Executor::loop(TAuAction &action, ActionHost &host, TVariable *locals)
     OperandCache *breakSlot =
         hasBreak ? &operandSlot(action, 1, cache, breakScratch, syntax) : nullptr;
     const Run body = runOf(host, nullptr, locals);
+    const bool plain = isPlainBody(action.Actions1, body);
     for (qint32 i = 0; i < runs && !stopped(host); ++i) {
         if (breakSlot) {
             if (TVariable *b = booleanVariable(*breakSlot, host, locals); b && b->IntValue != 0)
                 break;
         }
-        runList(action.Actions1, body);
+        runBody(action.Actions1, body, plain);
     }
 }
 

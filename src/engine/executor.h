@@ -70,6 +70,17 @@ private:
     };
     Run runOf(ActionHost &host, ActionHost *modal, TVariable *locals) const;
     void runList(TAuActions &list, const Run &run);
+    // A loop body of variable commands only: nothing in it can stop the run
+    // or open a message loop, so it runs without the list bookkeeping.
+    static bool isPlainBody(const TAuActions &list, const Run &run);
+    static void runPlainBody(TAuActions &list, const Run &run);
+    void runBody(TAuActions &list, const Run &run, bool plain)
+    {
+        if (plain)
+            runPlainBody(list, run);
+        else
+            runList(list, run);
+    }
 
     void variableOperation(TAuAction &action, ActionHost &host, TVariable *locals);
     void navigate(TAuAction &action, ActionHost &page);

@@ -372,6 +372,21 @@ TEST(Executor, ActionErrorAbandonsTheRestOfTheEvent)
     f.executor.RunEvent(next, f.host);
     EXPECT_EQ(joined(f.host.log), QStringLiteral("result 4"));
 
+    // A loop of variable commands alone ends at its first error too.
+    for (TCommandType loopKind : {ctWhileDo, ctLoop}) {
+        PageFixture g(apstScript);
+        TVariable &i = g.local(QStringLiteral("i"), vtInteger);
+        g.local(QStringLiteral("go"), vtBoolean, -1);
+        g.local(QStringLiteral("n"), vtInteger, 50);
+        TAuAction &loop = act(g.event, loopKind,
+                              loopKind == ctWhileDo ? QStringLiteral("go") : QStringLiteral("n"));
+        act(loop.Actions1, ctAdd, QStringLiteral("i"), QStringLiteral("i"), QStringLiteral("1"));
+        act(loop.Actions1, ctAdd, QStringLiteral("i"), QStringLiteral("i"), QStringLiteral("x"));
+        g.run();
+        EXPECT_EQ(i.IntValue, 1) << int(loopKind);
+        EXPECT_EQ(g.host.errors.size(), 1);
+    }
+
     PageFixture web(apstScript, 1, RunMode::Web);
     web.executor.setMethodInvoker(&methods);
     act(web.event, ctCallMethod, {}, QStringLiteral("Fail"));
