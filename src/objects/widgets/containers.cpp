@@ -150,6 +150,12 @@ TAuTabNotebook::TAuTabNotebook(QWidget *parent)
     relayFrom(m_pages->tabBar());
 }
 
+void TAuTabNotebook::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_pages->setGeometry(rect());
+}
+
 void TAuTabNotebook::addSheet(TAuTabSheet *sheet)
 {
     m_pages->addTab(sheet, QString());

@@ -44,6 +44,7 @@ public:
 
 protected:
     void doApply() override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QTabWidget *m_pages;
