@@ -1,6 +1,19 @@
 #include "engine/actionhost.h"
 
+#include <QFileInfo>
+#include <QUrl>
+
 namespace pw {
+
+ShellTarget ShellTargetOf(const QString &file)
+{
+    // "C:\x" has a one-letter scheme: a drive, not an address.
+    const QUrl url(file);
+    if (url.scheme().size() > 1 && url.scheme() != QLatin1String("file"))
+        return ShellTarget::Open;
+    const QFileInfo info(url.scheme() == QLatin1String("file") ? url.toLocalFile() : file);
+    return info.isFile() && info.isExecutable() ? ShellTarget::Program : ShellTarget::Open;
+}
 
 ActionHost::ActionHost() : m_objectsGeneration(NewGeneration()) {}
 

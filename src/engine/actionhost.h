@@ -79,6 +79,17 @@ struct ShellRequest
     bool wait = false; // wait until a started program has ended
 };
 
+// How a host carries out a shell request: a file that can be run is started
+// (directly, with the argument list); anything else, a document, a folder or
+// an address such as "https:" or "mailto:", is opened with the desktop's
+// default handler.
+enum class ShellTarget
+{
+    Program,
+    Open
+};
+ShellTarget ShellTargetOf(const QString &file);
+
 // What the condition ObjectSelected reads of an object.
 struct SelectionState
 {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QHash>
+#include <QTemporaryFile>
 
 #include <vector>
 
@@ -287,6 +289,19 @@ TEST(Executor, ShellExecute)
             QString::fromUtf8(r.folder), 3);
         EXPECT_EQ(joined(f.run()), QString::fromUtf8(r.log)) << r.file;
     }
+}
+
+TEST(Executor, ShellTargets)
+{
+    EXPECT_EQ(ShellTargetOf(QStringLiteral("https://example.org/x y")), ShellTarget::Open);
+    EXPECT_EQ(ShellTargetOf(QStringLiteral("mailto:someone@example.org")), ShellTarget::Open);
+    QTemporaryFile tool;
+    ASSERT_TRUE(tool.open());
+    EXPECT_EQ(ShellTargetOf(tool.fileName()), ShellTarget::Open); // a document
+    tool.setPermissions(tool.permissions() | QFileDevice::ExeOwner);
+    EXPECT_EQ(ShellTargetOf(tool.fileName()), ShellTarget::Program);
+    EXPECT_EQ(ShellTargetOf(QStringLiteral("/nonexistent/tool")), ShellTarget::Open);
+    EXPECT_EQ(ShellTargetOf(QDir::tempPath()), ShellTarget::Open); // a folder
 }
 
 namespace {
