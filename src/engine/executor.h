@@ -15,7 +15,8 @@ namespace pw {
 // reaches outside itself goes through the ActionHost it is given with each
 // list. The stop flag, the designer flag, the page table and the project's
 // custom methods come from the AppState it was made with (App() in the
-// program, an own instance in tests).
+// program, an own instance in tests). An executor runs on one thread at a
+// time: a web application gives every session its own.
 class Executor
 {
 public:
