@@ -1,5 +1,7 @@
 #include "objects/widgets/picture.h"
 
+#include "common/metafile.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
@@ -10,12 +12,25 @@ namespace {
 constexpr int kMaxSide = 16384;
 }
 
+bool IsMetafile(const TPicture &picture)
+{
+    return picture.ClassName.compare(QLatin1String("TMetafile"), Qt::CaseInsensitive) == 0;
+}
+
 QImage DecodePicture(const TPicture &picture)
+{
+    return DecodePicture(picture, QSize());
+}
+
+QImage DecodePicture(const TPicture &picture, const QSize &metafileSize)
 {
     if (picture.isEmpty() || picture.Data.isEmpty())
         return {};
-    if (picture.ClassName.compare(QLatin1String("TMetafile"), Qt::CaseInsensitive) == 0)
-        return {}; // shown as a placeholder until the metafile renderer exists
+    if (IsMetafile(picture)) {
+        const QSize &s = metafileSize;
+        const bool sized = !s.isEmpty() && s.width() <= kMaxSide && s.height() <= kMaxSide;
+        return MetafileToImage(picture.Data, sized ? s : QSize());
+    }
     QBuffer buffer;
     buffer.setData(picture.Data);
     buffer.open(QIODevice::ReadOnly);
@@ -32,11 +47,19 @@ QImage DecodePicture(const TPicture &picture)
 
 const QImage &LazyPicture::image(const TPicture &picture)
 {
-    if (!m_decoded || m_class != picture.ClassName ||
+    return image(picture, QSize());
+}
+
+const QImage &LazyPicture::image(const TPicture &picture, const QSize &size)
+{
+    // Only metafiles depend on the size asked for.
+    const QSize wanted = IsMetafile(picture) ? size : QSize();
+    if (!m_decoded || m_class != picture.ClassName || m_size != wanted ||
         m_data.constData() != picture.Data.constData() || m_data != picture.Data) {
         m_data = picture.Data;
         m_class = picture.ClassName;
-        m_image = DecodePicture(picture);
+        m_size = wanted;
+        m_image = DecodePicture(picture, wanted);
         m_decoded = true;
     }
     return m_image;
