@@ -7,6 +7,12 @@
 #include <cstddef>
 #include <cstdint>
 
+// Each new font name fills fontconfig's caches for good; that is not a leak of ours.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     // Text needs fonts, and fonts need an application.
