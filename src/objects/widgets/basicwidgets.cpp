@@ -1,6 +1,7 @@
 #include "objects/widgets/basicwidgets.h"
 
 #include "common/graphics.h"
+#include "common/rtf.h"
 #include "objects/props/basicprops.h"
 #include "objects/widgets/widgetutil.h"
 
@@ -290,6 +291,7 @@ TAuRichText::TAuRichText(QWidget *parent) : QTextEdit(parent), TAuControl(this)
     setReadOnly(true);
     setAcceptRichText(false);
     relayFrom(viewport());
+    connect(document(), &QTextDocument::contentsChanged, this, [this] { m_edited = true; });
 }
 
 void TAuRichText::doApply()
@@ -297,8 +299,9 @@ void TAuRichText::doApply()
     auto *p = propsAs<TAuRichTextProps>();
     if (!p)
         return;
-    setPlainText(RtfToPlainText(p->RichText));
-    m_shownText = toPlainText();
+    // Bytes that are not RTF show as they are, as a rich edit control shows them.
+    if (!RtfToDocument(p->RichText, *document()))
+        setPlainText(QString::fromLatin1(p->RichText));
     ApplyFont(this, p->Font);
     applyTextOption(document(), p->Alignment, p->WordWrap);
     setLineWrapMode(p->WordWrap ? LineWrapMode::WidgetWidth : LineWrapMode::NoWrap);
@@ -306,13 +309,16 @@ void TAuRichText::doApply()
     ApplyBackground(this, p->Color, QPalette::Base);
     applyFrame(this, p->BorderStyle);
     setFocusPolicy(p->TabStop ? Qt::StrongFocus : Qt::ClickFocus);
+    m_edited = false;
 }
 
 void TAuRichText::doStore()
 {
     auto *p = propsAs<TAuRichTextProps>();
-    if (p && toPlainText() != m_shownText)
-        p->RichText = PlainTextToRtf(toPlainText());
+    if (p && m_edited) {
+        p->RichText = DocumentToRtf(*document());
+        m_edited = false;
+    }
 }
 
 // --- Bevel --------------------------------------------------------------------

@@ -98,8 +98,8 @@ private:
     QStringList m_shownLines;
 };
 
-// Shows the stored RTF's text; the stored bytes stay as read unless the text
-// is edited.
+// Shows the stored RTF; the stored bytes stay as read unless the document is
+// edited.
 class TAuRichText : public QTextEdit, public TAuControl
 {
     Q_OBJECT
@@ -112,7 +112,7 @@ protected:
     void doStore() override;
 
 private:
-    QString m_shownText;
+    bool m_edited = false; // the document differs from the stored bytes
 };
 
 class TAuBevel : public QWidget, public TAuControl

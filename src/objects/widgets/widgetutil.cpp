@@ -5,7 +5,6 @@
 #include <QPainter>
 
 #include <QWidget>
-#include <cctype>
 #include <cmath>
 
 namespace pw {
@@ -140,98 +139,6 @@ void DrawDesignFrame(QPainter &painter, const QRect &rect)
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect.adjusted(0, 0, -1, -1));
     painter.restore();
-}
-
-} // namespace pw
-
-namespace pw {
-
-QString RtfToPlainText(const QByteArray &rtf)
-{
-    QString out;
-    QList<bool> skip{false}; // per group: inside a destination we do not show
-    const int n = int(rtf.size());
-    for (int i = 0; i < n && out.size() < 1000000;) {
-        const char c = rtf[i];
-        if (c == '{') {
-            skip.append(skip.last());
-            ++i;
-            if (i + 1 < n && rtf[i] == '\\' && rtf[i + 1] == '*')
-                skip.last() = true;
-        } else if (c == '}') {
-            if (skip.size() > 1)
-                skip.removeLast();
-            ++i;
-        } else if (c == '\\') {
-            ++i;
-            if (i >= n)
-                break;
-            const char d = rtf[i];
-            if (d == '\\' || d == '{' || d == '}') {
-                if (!skip.last())
-                    out += QLatin1Char(d);
-                ++i;
-                continue;
-            }
-            if (d == '\'') {
-                bool ok = false;
-                const int v = rtf.mid(i + 1, 2).toInt(&ok, 16);
-                if (ok && !skip.last())
-                    out += QChar(v);
-                i += 3;
-                continue;
-            }
-            int start = i;
-            while (i < n && std::isalpha(static_cast<unsigned char>(rtf[i])))
-                ++i;
-            const QByteArray word = rtf.mid(start, i - start);
-            start = i;
-            if (i < n && (rtf[i] == '-' || std::isdigit(static_cast<unsigned char>(rtf[i])))) {
-                ++i;
-                while (i < n && std::isdigit(static_cast<unsigned char>(rtf[i])))
-                    ++i;
-            }
-            const int param = rtf.mid(start, i - start).left(9).toInt();
-            if (i < n && rtf[i] == ' ')
-                ++i;
-            if (word == "fonttbl" || word == "colortbl" || word == "stylesheet" || word == "info" ||
-                word == "pict")
-                skip.last() = true;
-            else if (skip.last())
-                continue;
-            else if (word == "par" || word == "line")
-                out += QLatin1Char('\n');
-            else if (word == "tab")
-                out += QLatin1Char('\t');
-            else if (word == "u")
-                out += QChar(static_cast<char16_t>(param));
-            else if (word.isEmpty() && i < n)
-                ++i; // a control symbol
-        } else {
-            if (!skip.last() && c != '\r' && c != '\n')
-                out += QLatin1Char(c);
-            ++i;
-        }
-    }
-    return out;
-}
-
-QByteArray PlainTextToRtf(const QString &text)
-{
-    QByteArray rtf("{\\rtf1\\ansi\\deff0 ");
-    for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if (u == '\n')
-            rtf += "\\par\n";
-        else if (u == '\\' || u == '{' || u == '}')
-            rtf += '\\' + QByteArray(1, char(u));
-        else if (u < 0x80)
-            rtf += char(u);
-        else
-            rtf += "\\u" + QByteArray::number(qint16(u)) + '?';
-    }
-    rtf += '}';
-    return rtf;
 }
 
 } // namespace pw

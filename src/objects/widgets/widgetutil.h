@@ -45,15 +45,6 @@ inline int Bounded(qint64 v, int lo, int hi)
 
 namespace pw {
 
-// The text of an RTF document for display, until the rich-text reader exists,
-// and a plain RTF document for a text the user typed.
-QString RtfToPlainText(const QByteArray &rtf);
-QByteArray PlainTextToRtf(const QString &text);
-
-} // namespace pw
-
-namespace pw {
-
 // Stored date-times are days since 1899-12-30 with the time as the fraction.
 QDateTime DaysToDateTime(double days);
 double DateTimeToDays(const QDateTime &dateTime);
