@@ -1,12 +1,14 @@
 #include "objects/widgets/placeholders.h"
 
 #include "common/graphics.h"
+#include "common/rtf.h"
 #include "objects/props/chartprops.h"
 #include "objects/props/containerprops.h"
 #include "objects/props/reportitemprops.h"
 #include "objects/widgets/widgetutil.h"
 
 #include <QPainter>
+#include <QTextDocument>
 
 namespace pw {
 
@@ -154,6 +156,19 @@ void TAuReportItem::paintEvent(QPaintEvent *)
     case otRepContainer:
         text = static_cast<const TAuRepContainerProps *>(props)->ContainedObject;
         break;
+    case otRepRichText: {
+        // The stored rich text itself, clipped to the item as the report prints it.
+        const auto *p = static_cast<const TAuRepRichTextProps *>(props);
+        QTextDocument doc;
+        doc.setDefaultFont(ToQFont(p->Font));
+        if (RtfToDocument(p->Rtf, doc) && !doc.isEmpty()) {
+            doc.setTextWidth(width());
+            doc.drawContents(&painter, rect());
+        } else {
+            text = QStringLiteral("RichText");
+        }
+        break;
+    }
     default:
         text = QString::fromLatin1(metaObject()->className()).mid(5);
         break;
