@@ -68,44 +68,16 @@ struct FontEntry
 
 int codePageOfCharset(int charset)
 {
-    switch (charset) {
-    case 2:
-        return 1252; // symbol fonts: keep the bytes as they are
-    case 77:
-        return 10000;
-    case 128:
-        return 932;
-    case 129:
-        return 949;
-    case 130:
-        return 1361;
-    case 134:
-        return 936;
-    case 136:
-        return 950;
-    case 161:
-        return 1253;
-    case 162:
-        return 1254;
-    case 163:
-        return 1258;
-    case 177:
-        return 1255;
-    case 178:
-        return 1256;
-    case 186:
-        return 1257;
-    case 204:
-        return 1251;
-    case 222:
-        return 874;
-    case 238:
-        return 1250;
-    case 255:
-        return 437;
-    default:
-        return 0; // ANSI and default charsets follow \ansicpg
+    static constexpr std::pair<int, int> pages[] = {
+        {2, 1252}, // symbol fonts: keep the bytes as they are
+        {77, 10000}, {128, 932},  {129, 949},  {130, 1361}, {134, 936},  {136, 950},
+        {161, 1253}, {162, 1254}, {163, 1258}, {177, 1255}, {178, 1256}, {186, 1257},
+        {204, 1251}, {222, 874},  {238, 1250}, {255, 437}};
+    for (const auto &[set, page] : pages) {
+        if (set == charset)
+            return page;
     }
+    return 0; // ANSI and default charsets follow \ansicpg
 }
 
 QByteArray codecName(int cp)
@@ -155,75 +127,26 @@ int hexValue(char c)
     return -1;
 }
 
-// Destinations whose content is never shown.
+// Destinations whose content is never shown, each between spaces.
+constexpr std::string_view kSkippedDestinations =
+    " stylesheet info pict object header headerl headerr headerf footer footerl "
+    "footerr footerf footnote ftnsep ftnsepc ftncn aftnsep aftnsepc aftncn "
+    "annotation atnid atnauthor atntime atnref comment generator listtable "
+    "listoverridetable revtbl rsidtbl filetbl themedata colorschememapping "
+    "latentstyles datastore xmlnstbl fldinst nonshppict upr falt panose bkmkstart "
+    "bkmkend pgdsctbl mmathPr template private objdata objclass userprops blipuid xe "
+    "tc txe rxe doccomm keywords author operator title subject company pn ";
+
 bool isSkippedDestination(std::string_view w)
 {
-    static constexpr std::string_view names[] = {
-        "stylesheet",
-        "info",
-        "pict",
-        "object",
-        "header",
-        "headerl",
-        "headerr",
-        "headerf",
-        "footer",
-        "footerl",
-        "footerr",
-        "footerf",
-        "footnote",
-        "ftnsep",
-        "ftnsepc",
-        "ftncn",
-        "aftnsep",
-        "aftnsepc",
-        "aftncn",
-        "annotation",
-        "atnid",
-        "atnauthor",
-        "atntime",
-        "atnref",
-        "comment",
-        "generator",
-        "listtable",
-        "listoverridetable",
-        "revtbl",
-        "rsidtbl",
-        "filetbl",
-        "themedata",
-        "colorschememapping",
-        "latentstyles",
-        "datastore",
-        "xmlnstbl",
-        "fldinst",
-        "nonshppict",
-        "upr",
-        "falt",
-        "panose",
-        "bkmkstart",
-        "bkmkend",
-        "pgdsctbl",
-        "mmathPr",
-        "template",
-        "private",
-        "objdata",
-        "objclass",
-        "userprops",
-        "blipuid",
-        "xe",
-        "tc",
-        "txe",
-        "rxe",
-        "doccomm",
-        "keywords",
-        "author",
-        "operator",
-        "title",
-        "subject",
-        "company",
-        "pn",
-    };
-    return std::find(std::begin(names), std::end(names), w) != std::end(names);
+    if (w.empty())
+        return false;
+    const std::string_view &all = kSkippedDestinations;
+    for (size_t at = all.find(w); at != std::string_view::npos; at = all.find(w, at + 1)) {
+        if (all[at - 1] == ' ' && at + w.size() < all.size() && all[at + w.size()] == ' ')
+            return true;
+    }
+    return false;
 }
 
 class Reader
