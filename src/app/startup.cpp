@@ -7,6 +7,7 @@
 #include "designer/mainform.h"
 #include "designer/progressform.h"
 #include "editors/richeditorform.h"
+#include "engine/executor.h"
 #include "host/autorunform.h"
 #include "model/appstate.h"
 #include "model/projectops.h"
@@ -23,6 +24,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <cstdlib>
@@ -73,6 +75,22 @@ void writeStartupReport(const AppState &state, const QList<QWidget *> &windows)
     QFile file(qEnvironmentVariable("PAGEWRIGHT_STARTUP_REPORT"));
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(QJsonDocument(report).toJson());
+}
+
+// Test hook: PAGEWRIGHT_TEST_CLICK names an object of the first page; it is
+// clicked once the page has appeared, as if by the user.
+void scheduleTestClick(TAutoRunForm &page)
+{
+    const QString name = qEnvironmentVariable("PAGEWRIGHT_TEST_CLICK");
+    if (name.isEmpty())
+        return;
+    QPointer<TAutoRunForm> target = &page;
+    QTimer::singleShot(200, &page, [target, name] {
+        if (!target)
+            return;
+        if (TAuObject *object = target->GetAuObjectFromName(name))
+            target->objectEvent(*object, EventKind::Click, QPoint());
+    });
 }
 
 int runDesigner(QApplication &app, AppState &state, const QStringList &args)
@@ -136,9 +154,30 @@ int runBuiltApplication(QApplication &app, AppState &state)
         writeStartupReport(state, {});
         return EXIT_SUCCESS;
     }
-    const int status = app.exec();
-    ResetProject(state, false, atNormal, apstNone, 0,
-                 {[&] { generalForm.releaseConnections(); }, {}});
+    const auto release = [&] {
+        ResetProject(state, false, atNormal, apstNone, 0,
+                     {[&] { generalForm.releaseConnections(); }, {}});
+    };
+    if (state.Project.ApplicationType == atWebStandAlone) {
+        // Shown whatever the kind: the error boxes stay silent in web applications.
+        platform::ShowMessage(QStringLiteral("This application is a web application. The web "
+                                             "server comes with a later version of Pagewright."),
+                              QStringLiteral("Error"), platform::MessageIcon::Error);
+        release();
+        return EXIT_FAILURE;
+    }
+
+    // The main page's close ends the loop; other pages do not keep it running.
+    app.setQuitOnLastWindowClosed(false);
+    std::unique_ptr<TAutoRunForm> mainPage = StartDesktopApplication(state, PageExecutor());
+    int status = EXIT_SUCCESS;
+    if (mainPage) {
+        scheduleTestClick(*mainPage);
+        status = app.exec();
+    }
+    TAutoRunForm::setMainPage(nullptr);
+    mainPage.reset();
+    release();
     return status;
 }
 

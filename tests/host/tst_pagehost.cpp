@@ -1,0 +1,389 @@
+// The page host: placement, fades, timers, opening and replacing pages, the
+// close rules, the login step and the start of a built desktop application.
+
+#include "engine/executor.h"
+#include "host/autorunform.h"
+#include "host/loginform.h"
+#include "model/appstate.h"
+#include "objects/props/objectcodec.h"
+#include "platform/messagebox.h"
+#include "storage/projectfile.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace pw;
+
+namespace {
+
+class FixedScreen : public ScreenGeometry
+{
+public:
+    QRect screen() const override { return {0, 0, 1920, 1080}; }
+    // A taskbar of 40 pixels at the top.
+    QRect workArea() const override { return {0, 40, 1920, 1040}; }
+    QRect desktop() const override { return {0, 0, 3840, 1080}; }
+};
+
+TAuObject &addObject(TAuObject &parent, TObjectType type, const QString &name)
+{
+    TAuObject &o = parent.Objects.append();
+    o.ObjectType = type;
+    o.ObjectName = name;
+    o.Left = 8;
+    o.Top = 8;
+    o.Width = 80;
+    o.Height = 30;
+    o.Properties = ObjectCodec().create(type);
+    return o;
+}
+
+TAuAction &addMessage(TAuActions &list, const QString &text)
+{
+    TAuAction &a = list.Actions.append();
+    a.Command = ctMessage;
+    a.Param1 = text;
+    a.Param2 = QStringLiteral("Test");
+    a.OptionInt = 1;
+    return a;
+}
+
+class PageHost : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AppState &s = App();
+        s.Project = TAutoRunProject();
+        s.Project.AppScriptType = apstNone;
+        s.IsDesigner = false;
+        s.PreviewRunning = false;
+        s.StopRequested = false;
+        s.DataFileName.clear();
+        SetScreenGeometry(&m_screen);
+        SetFadeStepDelayForTesting(0);
+        platform::SetMessageHandler([this](const platform::MessageRequest &r) {
+            messages << r.caption + ": " + r.text;
+            return platform::MessageResult::Ok;
+        });
+    }
+    void TearDown() override
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<TAutoRunForm *>(w))
+                delete w;
+        TAutoRunForm::setMainPage(nullptr);
+        platform::SetMessageHandler({});
+        SetScreenGeometry(nullptr);
+        SetFadeStepDelayForTesting(25);
+        App().Project = TAutoRunProject();
+    }
+
+    // Stores a page into the project (in memory, as the designer keeps it).
+    int addPage(TPageData &page, const QString &name)
+    {
+        if (!page.PanelObject->Properties)
+            page.PanelObject->Properties = ObjectCodec().create(otPanel);
+        TFormData &form = App().Project.Forms.append();
+        form.FormName = name;
+        EXPECT_TRUE(StorePage(form, page, 0, DefaultStorageContext()));
+        return App().Project.Forms.count() - 1;
+    }
+
+    static TAutoRunForm *openWindow(int index)
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<TAutoRunForm *>(w); f && f->FormIndex == index && !f->Closed)
+                return f;
+        return nullptr;
+    }
+
+    Executor &executor() { return PageExecutor(); }
+
+    FixedScreen m_screen;
+    QStringList messages;
+};
+
+TEST(Placement, EveryRuleOnAFullHdScreen)
+{
+    const QRect screen(0, 0, 1920, 1080);
+    const QSize size(696, 480);
+    struct Row
+    {
+        TFormPosition rule;
+        QRect expected;
+    };
+    const Row rows[] = {
+        {fpDesigned, {10 + 5, 10 + 7, 696, 480}},
+        {fpCenter, {612, 300, 696, 480}},
+        {fpLeftCenter, {10, 300, 696, 480}},
+        {fpTopCenter, {612, 10, 696, 480}},
+        {fpRightCenter, {1214, 300, 696, 480}},
+        {fpBottomCenter, {612, 590, 696, 480}},
+        {fpLeft, {10, 10, 696, 1060}},
+        {fpTop, {10, 10, 1900, 480}},
+        {fpRight, {1214, 10, 696, 1060}},
+        {fpBottom, {10, 590, 1900, 480}},
+        {fpLeftTopCorner, {10, 10, 696, 480}},
+        {fpTopRightCorner, {1214, 10, 696, 480}},
+        {fpRightBottomCorner, {1214, 590, 696, 480}},
+        {fpBottomLeftCorner, {10, 590, 696, 480}},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(PlaceWindow(r.rule, screen, size, 10, QPoint(5, 7)), r.expected) << int(r.rule);
+}
+
+TEST(Fading, StepsAndTarget)
+{
+    // A step of 0 still fades, one value at a time, and 50 % ends at 127.
+    const std::vector<int> half = FadeInValues(50, 0);
+    ASSERT_EQ(half.size(), 128u);
+    EXPECT_EQ(half.front(), 0);
+    EXPECT_EQ(half[1], 1);
+    EXPECT_EQ(half.back(), 127);
+
+    const std::vector<int> full = FadeInValues(100, 10);
+    EXPECT_EQ(full, (std::vector<int>{0, 25, 50, 75, 100, 125, 150, 175, 200, 225, 250, 255}));
+
+    const std::vector<int> out = FadeOutValues(127, 50);
+    EXPECT_EQ(out, (std::vector<int>{127, 0}));
+    EXPECT_EQ(FadeOutValues(0, 10), std::vector<int>{0});
+}
+
+TEST_F(PageHost, PlacedOnTheScreenItIsGiven)
+{
+    TPageData page;
+    page.FormPosition = fpRightBottomCorner;
+    page.FormPositionMargin = 10;
+    addPage(page, "Form1");
+    TPageData right;
+    right.FormPosition = fpRight;
+    right.FormPositionType = fptWorkArea;
+    right.FormPositionMargin = 10;
+    addPage(right, "Form2");
+
+    TAutoRunForm host(App(), executor());
+    host.openPage(0, PageOpenMode::Normal, false, 0);
+    host.openPage(1, PageOpenMode::Normal, false, 0);
+    TAutoRunForm *corner = openWindow(0);
+    TAutoRunForm *side = openWindow(1);
+    ASSERT_TRUE(corner && side);
+    EXPECT_EQ(corner->pos(), QPoint(1214, 590));
+    EXPECT_EQ(corner->size(), QSize(696, 480));
+    // In the work area below a taskbar at the top.
+    EXPECT_EQ(side->pos(), QPoint(1920 - 696 - 10, 40 + 10));
+    EXPECT_EQ(side->height(), 1040 - 20);
+}
+
+TEST_F(PageHost, FadeEndsAtThePagesOpacity)
+{
+    TPageData page;
+    page.FormAlpha = 50;
+    page.FormFadeInStep = 0;
+    addPage(page, "Form1");
+    TAutoRunForm host(App(), executor());
+    host.openPage(0, PageOpenMode::Normal, false, 0);
+    TAutoRunForm *w = openWindow(0);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->alpha(), 0); // before the fade
+    QTRY_COMPARE_WITH_TIMEOUT(w->alpha(), 127, 2000);
+    EXPECT_TRUE(w->alphaBlend());
+}
+
+TEST_F(PageHost, CloseAfterMsActsAbove100Only)
+{
+    TPageData page;
+    page.FormFade = false;
+    addPage(page, "Form1");
+    TAutoRunForm host(App(), executor());
+    for (const int delay : {100, 101}) {
+        host.openPage(0, PageOpenMode::Normal, false, delay);
+        QPointer<TAutoRunForm> w = openWindow(0);
+        ASSERT_TRUE(w);
+        QTest::qWait(60);
+        EXPECT_TRUE(w && !w->closed()) << delay; // not before its time
+        QTest::qWait(400);
+        EXPECT_EQ(w.isNull(), delay == 101) << delay;
+        delete w.data();
+    }
+}
+
+TEST_F(PageHost, SecondFullScreenBackgroundReplacesTheFirst)
+{
+    TPageData page;
+    page.FormFade = false;
+    addPage(page, "Back1");
+    addPage(page, "Back2");
+    TAutoRunForm host(App(), executor());
+    host.openPage(0, PageOpenMode::FullScreenBackground, false, 0);
+    QPointer<TAutoRunForm> first = openWindow(0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(TAutoRunForm::fullScreenBackgroundPage(), first.data());
+    EXPECT_FALSE(first->isEnabled());
+    EXPECT_TRUE(first->windowFlags() & Qt::FramelessWindowHint);
+
+    host.openPage(1, PageOpenMode::FullScreenBackground, false, 0);
+    QPointer<TAutoRunForm> second = openWindow(1);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(TAutoRunForm::fullScreenBackgroundPage(), second.data());
+    QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), 1000);
+    EXPECT_TRUE(second);
+}
+
+TEST_F(PageHost, GoToPageKeepsTheWindowAndSkipsTheShowList)
+{
+    TPageData first;
+    first.Caption = "First";
+    first.FormFade = false;
+    addMessage(first.OnShowActions, "shown first");
+    TAuObject &button = addObject(*first.PanelObject, otStandardButton, "Go");
+    TAuAction &go = button.OnClickActions.Actions.append();
+    go.Command = ctGoToPage;
+    go.Param1 = "Second";
+    addPage(first, "First");
+
+    TPageData second;
+    second.Caption = "Second";
+    second.Width = 300;
+    second.Height = 200;
+    second.BorderStyle = 0;
+    addMessage(second.OnShowActions, "shown second");
+    addObject(*second.PanelObject, otSimpleText, "Label");
+    addPage(second, "Second");
+
+    TAutoRunForm host(App(), executor());
+    host.openPage(0, PageOpenMode::Normal, false, 0);
+    TAutoRunForm *w = openWindow(0);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(messages, QStringList{"Test: shown first"});
+    w->objectEvent(*w->GetAuObjectFromName("Go"), EventKind::Click, {});
+    QTRY_COMPARE_WITH_TIMEOUT(w->FormIndex, 1, 1000);
+    EXPECT_EQ(w->windowTitle(), "Second");
+    EXPECT_EQ(w->size(), QSize(696, 480));
+    EXPECT_FALSE(w->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(w->GetAuObjectFromName("Label"));
+    EXPECT_FALSE(w->GetAuObjectFromName("Go"));
+    QTest::qWait(50);
+    EXPECT_EQ(messages, QStringList{"Test: shown first"});
+}
+
+TEST_F(PageHost, AnyKeyCloseRunsTheClickListThenCloses)
+{
+    TPageData page;
+    page.FormFade = false;
+    TAuObject &panel = addObject(*page.PanelObject, otPanel, "Panel1");
+    TAuObject &text = addObject(panel, otSimpleText, "Text1");
+    addMessage(text.OnClickActions, "clicked");
+    addMessage(page.OnCloseActions, "closing");
+    addPage(page, "Form1");
+
+    TAutoRunForm host(App(), executor());
+    host.openPage(0, PageOpenMode::Normal, true, 0);
+    QPointer<TAutoRunForm> w = openWindow(0);
+    ASSERT_TRUE(w);
+    w->objectEvent(*w->GetAuObjectFromName("Panel1 - Text1"), EventKind::Click, {});
+    EXPECT_EQ(messages, QStringList{"Test: clicked"});
+    QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), 1000);
+    EXPECT_EQ(messages, (QStringList{"Test: clicked", "Test: closing"}));
+}
+
+TEST_F(PageHost, ModalPageReturnsItsResult)
+{
+    TPageData page;
+    page.FormFade = false;
+    TAuAction &result = page.OnShowActions.Actions.append();
+    result.Command = ctSetModalResult;
+    result.OptionInt = 7;
+    page.OnShowActions.Actions.append().Command = ctClosePage;
+    addPage(page, "Dialog");
+    TAutoRunForm host(App(), executor());
+    ActionHost *closed = host.openPage(0, PageOpenMode::Modal, false, 0);
+    ASSERT_TRUE(closed);
+    EXPECT_TRUE(closed->isModal());
+    EXPECT_EQ(closed->formResult(), 7);
+    host.releasePage(closed);
+}
+
+TEST_F(PageHost, ThreeWrongLoginsEndWithoutPageOrStartActions)
+{
+    struct Row
+    {
+        QStringList passwords;
+        bool started;
+    };
+    const Row rows[] = {
+        {{"wrong", "Secret", "secret "}, false},
+        {{"bad", "secret"}, true},
+    };
+    for (const Row &row : rows) {
+        SetUp();
+        messages.clear();
+        TPageData page;
+        page.FormFade = false;
+        addPage(page, "Main");
+        TAutoRunProject &p = App().Project;
+        p.UserName = "admin";
+        p.Password = "secret";
+        p.LoginErrorMessage = "No.";
+        p.AppTitle = "App";
+        addMessage(p.OnStartActions, "started");
+
+        QTimer::singleShot(0, [&] {
+            TLoginForm *login = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *f = qobject_cast<TLoginForm *>(w); f && f->isVisible())
+                    login = f;
+            ASSERT_TRUE(login);
+            for (const QString &password : row.passwords) {
+                login->userEdit()->setText("admin");
+                login->passwordEdit()->setText(password);
+                login->tryLogin();
+            }
+        });
+        std::unique_ptr<TAutoRunForm> main = StartDesktopApplication(App(), executor());
+        EXPECT_EQ(main != nullptr, row.started);
+        EXPECT_EQ(App().StopRequested, !row.started);
+        EXPECT_EQ(messages.contains("Test: started"), row.started);
+        EXPECT_EQ(messages.count("App: No."), row.passwords.size() - (row.started ? 1 : 0));
+        for (const QString &m : std::as_const(messages))
+            EXPECT_FALSE(m.contains("secret")); // never shown
+        if (main) {
+            EXPECT_EQ(main->FormIndex, 0);
+        }
+        main.reset();
+        TAutoRunForm::setMainPage(nullptr);
+    }
+}
+
+TEST(Login, ConstantTimeComparison)
+{
+    EXPECT_TRUE(EqualsConstantTime("", ""));
+    EXPECT_TRUE(EqualsConstantTime("pässword", "pässword"));
+    EXPECT_FALSE(EqualsConstantTime("secret", "Secret"));
+    EXPECT_FALSE(EqualsConstantTime("secret", "secret "));
+    EXPECT_FALSE(EqualsConstantTime("", "x"));
+}
+
+TEST_F(PageHost, DesignerRoleRunsNoPageLists)
+{
+    App().IsDesigner = true;
+    TPageData page;
+    addMessage(page.OnShowActions, "shown");
+    TAuObject &button = addObject(*page.PanelObject, otStandardButton, "B");
+    addMessage(button.OnClickActions, "clicked");
+    TAutoRunForm host(App(), executor());
+    host.LoadPageData(std::move(page), false);
+    host.show();
+    host.objectEvent(*host.GetAuObjectFromName("B"), EventKind::Click, {});
+    host.close();
+    QTest::qWait(30);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(host.GetAuObjectFromName("B")); // the designer's page stays
+}
+
+} // namespace
