@@ -104,19 +104,30 @@ bool ReadFont(InStream &s, TFont &font)
     return true;
 }
 
-bool WriteVariable(OutStream &s, const TVariable &v)
+namespace {
+
+// A variable record written with the given type; the locals of an action list
+// travel as one record typed vtArray whatever the list's variable says.
+bool writeVariableAs(OutStream &s, const TVariable &v, TVariableType type)
 {
-    const qint32 count = v.VarType == vtArray ? v.ArrayValue.count() : 0;
+    const qint32 count = type == vtArray ? v.ArrayValue.count() : 0;
     const bool ok = s.writeInt32(recver::Variable) && s.writeString(v.VarName) &&
-                    s.writeUInt8(v.VarType) && s.writeInt32(v.IntValue) &&
-                    s.writeDouble(v.FloatValue) && s.writeString(v.StringValue) &&
-                    s.writeInt32(count);
+                    s.writeUInt8(type) && s.writeInt32(v.IntValue) && s.writeDouble(v.FloatValue) &&
+                    s.writeString(v.StringValue) && s.writeInt32(count);
     if (!ok)
         return WriteFailed(s, place::VariableRecord);
     for (qint32 i = 0; i < count; ++i)
-        if (!WriteVariable(s, v.ArrayValue[static_cast<std::size_t>(i)]))
+        if (!writeVariableAs(s, v.ArrayValue[static_cast<std::size_t>(i)],
+                             v.ArrayValue[static_cast<std::size_t>(i)].VarType))
             return false;
     return true;
+}
+
+} // namespace
+
+bool WriteVariable(OutStream &s, const TVariable &v)
+{
+    return writeVariableAs(s, v, v.VarType);
 }
 
 bool ReadVariable(InStream &s, TVariable &v)
@@ -149,25 +160,7 @@ bool WriteActions(OutStream &s, const TAuActions &actions)
 {
     if (!s.writeInt32(-1) || !s.writeInt32(recver::ActionList))
         return WriteFailed(s, place::ActionListWrite);
-    // The locals travel as the elements of one array variable.
-    TVariable locals;
-    locals.VarName = actions.Variables.VarName;
-    locals.VarType = vtArray;
-    locals.IntValue = actions.Variables.IntValue;
-    locals.FloatValue = actions.Variables.FloatValue;
-    locals.StringValue = actions.Variables.StringValue;
-    const bool headOk = [&] {
-        if (!s.writeInt32(recver::Variable) || !s.writeString(locals.VarName) ||
-            !s.writeUInt8(vtArray) || !s.writeInt32(locals.IntValue) ||
-            !s.writeDouble(locals.FloatValue) || !s.writeString(locals.StringValue) ||
-            !s.writeInt32(actions.Variables.ArrayValue.count()))
-            return WriteFailed(s, place::VariableRecord);
-        for (const TVariable &local : actions.Variables.ArrayValue)
-            if (!WriteVariable(s, local))
-                return false;
-        return true;
-    }();
-    if (!headOk)
+    if (!writeVariableAs(s, actions.Variables, vtArray))
         return false;
     if (!s.writeString(actions.StringParam) || !s.writeInt32(actions.Actions.count()))
         return WriteFailed(s, place::ActionListWrite);
