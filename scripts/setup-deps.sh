@@ -9,6 +9,10 @@ packages=(
     build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
     # Qt
     qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
+    qt6-tools-dev # QUiLoader, reference of bench_pageload
+    # databases: Qt SQL drivers, the Access reader, a PostgreSQL server for the tests
+    libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc libqt6sql6-mysql
+    odbc-mdbtools postgresql sqlite3
     # tests
     libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
     lua5.4 # reference for bench/executor_compare.sh
