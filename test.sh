@@ -15,6 +15,10 @@ cmake --build "$build" -j2
 # crashes on its own seeds fails the run before the tests start.
 fuzz/run.sh 0
 
+# A real PostgreSQL server for the database tests, stopped however the run ends.
+eval "$(scripts/pg-test-server.sh start)"
+trap 'scripts/pg-test-server.sh stop "$PW_TEST_PG_DIR"' EXIT
+
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
