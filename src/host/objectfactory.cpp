@@ -83,9 +83,12 @@ protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Resize)
-            ObjectFactory::alignChildren(*m_record);
+            realign();
         return false;
     }
+
+public:
+    void realign() { ObjectFactory::alignChildren(*m_record); }
 
 private:
     TAuObject *m_record;
@@ -93,9 +96,23 @@ private:
 
 } // namespace
 
+namespace {
+
+void AlignContainer(QWidget *container)
+{
+    // The watcher has no meta-object of its own: find it by its C++ type.
+    for (QObject *child : container->children())
+        if (auto *watcher = dynamic_cast<AlignWatcher *>(child))
+            watcher->realign();
+}
+
+} // namespace
+
 ObjectFactory::ObjectFactory(ObjectEventSink *sink, bool designMode)
     : m_sink(sink), m_designMode(designMode)
-{}
+{
+    SetAlignHandler(&AlignContainer);
+}
 
 ObjectFactory::~ObjectFactory()
 {

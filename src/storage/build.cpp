@@ -8,9 +8,13 @@
 #include "storage/projectfile.h"
 #include "storage/records.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QSaveFile>
 #include <QThread>
 
 #include <atomic>
@@ -159,7 +163,122 @@ bool BuildApplication(const AppState &state, const QString &outputFileName,
         return false;
     QFile::setPermissions(outputFileName, QFile::permissions(outputFileName) | QFile::ExeOwner |
                                               QFile::ExeGroup | QFile::ExeOther | QFile::ExeUser);
+    // The program is built; a missing menu entry is worth a word, not a failure.
+    QString entryError;
+    if (!WriteDesktopEntry(state, outputFileName, &entryError))
+        ShowInformation(QStringLiteral("The application was built, but its desktop entry could "
+                                       "not be written.\r\n") +
+                            entryError,
+                        QStringLiteral("Build Application"));
     return true;
+}
+
+QString DesktopEntryValue(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString DesktopExecArgument(const QString &argument)
+{
+    // Quoted for the Exec key, then escaped once more as any string value.
+    QString quoted = QStringLiteral("\"");
+    for (QChar c : argument) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') ||
+            c == QLatin1Char('\\'))
+            quoted += QLatin1Char('\\');
+        quoted += c;
+        if (c == QLatin1Char('%'))
+            quoted += QLatin1Char('%');
+    }
+    quoted += QLatin1Char('"');
+    return DesktopEntryValue(quoted);
+}
+
+namespace {
+
+// The largest image of an icon file (or any picture format Qt reads).
+QImage LargestIcon(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    QImage best;
+    const int count = std::max(reader.imageCount(), 1);
+    for (int i = 0; i < count && i < 64; ++i) {
+        if (i > 0 && !reader.jumpToImage(i))
+            break;
+        QImage image = reader.read();
+        if (!image.isNull() &&
+            qint64(image.width()) * image.height() > qint64(best.width()) * best.height())
+            best = std::move(image);
+    }
+    return best;
+}
+
+bool WriteAll(const QString &fileName, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(fileName);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    if (error)
+        *error = fileName + QStringLiteral(": ") + file.errorString();
+    return false;
+}
+
+} // namespace
+
+bool WriteDesktopEntry(const AppState &state, const QString &outputFileName, QString *error)
+{
+    const TAutoRunProject &p = state.Project;
+    const QFileInfo output(outputFileName);
+    const QString base = output.absoluteFilePath(); // no suffix to drop on this system
+    QByteArray iconBytes = p.AppIconFileStream;
+    if (iconBytes.isEmpty())
+        if (std::optional<platform::VersionInfo> info = platform::ReadVersionInfo(outputFileName))
+            iconBytes = info->Icon;
+    const QImage icon = LargestIcon(iconBytes);
+    const QString iconFile = base + QStringLiteral(".png");
+    if (!icon.isNull()) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!icon.save(&buffer, "PNG") || !WriteAll(iconFile, png, error))
+            return false;
+    }
+    const QString name = p.AppTitle.trimmed().isEmpty() ? output.fileName() : p.AppTitle;
+    QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nVersion=1.0\n");
+    entry += QStringLiteral("Name=") + DesktopEntryValue(name) + QLatin1Char('\n');
+    if (!p.AppFileDescription.trimmed().isEmpty())
+        entry += QStringLiteral("Comment=") + DesktopEntryValue(p.AppFileDescription.trimmed()) +
+                 QLatin1Char('\n');
+    entry += QStringLiteral("Exec=") + DesktopExecArgument(output.absoluteFilePath()) +
+             QLatin1Char('\n');
+    entry += QStringLiteral("Path=") + DesktopEntryValue(output.absolutePath()) + QLatin1Char('\n');
+    if (!icon.isNull())
+        entry += QStringLiteral("Icon=") + DesktopEntryValue(iconFile) + QLatin1Char('\n');
+    entry += QStringLiteral("Terminal=false\nCategories=Utility;\n");
+    return WriteAll(base + QStringLiteral(".desktop"), entry.toUtf8(), error);
 }
 
 } // namespace pw

@@ -28,6 +28,17 @@ bool AppendProject(const QString &outputFileName, const QString &sourceFileName,
 bool BuildApplication(const AppState &state, const QString &outputFileName,
                       const QString &runtimeExecutable, const StorageContext &ctx);
 
+// Beside the built file, for desktop menus: NAME.desktop (a freedesktop entry
+// naming the program with absolute paths) and NAME.png (the program's icon,
+// the largest image of the project icon or else of the copy's own icon).
+// False, with `error` set, when either cannot be written.
+bool WriteDesktopEntry(const AppState &state, const QString &outputFileName, QString *error);
+
+// A value of a desktop entry: the characters the format reserves escaped.
+QString DesktopEntryValue(const QString &text);
+// One argument of a desktop entry's Exec key: quoted and escaped.
+QString DesktopExecArgument(const QString &argument);
+
 // How long the readers of a built image wait between attempts to open a file
 // that is held by someone else; tests shorten it.
 void SetOpenRetryDelayForTesting(int milliseconds);

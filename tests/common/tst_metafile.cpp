@@ -1,4 +1,5 @@
 #include "common/metafile.h"
+#include "support/wmfbuilder.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,19 +18,9 @@ using namespace pw;
 
 namespace {
 
-void put16(QByteArray &b, quint16 v)
-{
-    char buf[2];
-    qToLittleEndian(v, buf);
-    b.append(buf, 2);
-}
-
-void put32(QByteArray &b, quint32 v)
-{
-    char buf[4];
-    qToLittleEndian(v, buf);
-    b.append(buf, 4);
-}
+using wmftest::put16;
+using wmftest::put32;
+using wmftest::Wmf;
 
 quint32 rgb(int r, int g, int b)
 {
@@ -178,50 +169,6 @@ QByteArray emfDib()
 }
 
 // Windows metafile with a placeable header and a 1000 x 1000 window.
-struct Wmf
-{
-    QByteArray records;
-    quint16 objects = 4;
-    bool placeable = true;
-
-    Wmf &rec(quint16 fn, std::initializer_list<qint32> words, const QByteArray &tail = {})
-    {
-        put32(records, quint32(3 + words.size() + tail.size() / 2));
-        put16(records, fn);
-        for (qint32 w : words)
-            put16(records, quint16(w));
-        records.append(tail);
-        return *this;
-    }
-    QByteArray bytes() const
-    {
-        QByteArray b;
-        if (placeable) {
-            QByteArray p;
-            put32(p, 0x9AC6CDD7);
-            for (quint16 v : {0, 0, 0, 1000, 1000, 1440})
-                put16(p, v);
-            put32(p, 0);
-            quint16 sum = 0;
-            for (int i = 0; i < 10; ++i)
-                sum ^= qFromLittleEndian<quint16>(p.constData() + i * 2);
-            put16(p, sum);
-            b.append(p);
-        }
-        put16(b, 1);
-        put16(b, 9);
-        put16(b, 0x300);
-        put32(b, quint32(9 + records.size() / 2 + 3));
-        put16(b, objects);
-        put32(b, 64);
-        put16(b, 0);
-        b.append(records);
-        put32(b, 3);
-        put16(b, 0);
-        return b;
-    }
-};
-
 Wmf wmfRedBrush()
 {
     Wmf w;

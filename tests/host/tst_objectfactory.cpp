@@ -11,6 +11,7 @@
 #include "objects/widgets/control.h"
 #include "platform/messagebox.h"
 #include "storage/streams.h"
+#include "support/wmfbuilder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -342,6 +343,45 @@ TEST(ObjectFactory, ImagePlacesItsPicture)
     EXPECT_EQ(picture.Data, png(green)); // the stored bytes stay as they were
 }
 
+// A stretched metafile is drawn again at the size shown: its one-pixel frame
+// stays one pixel wide instead of being scaled up with the picture.
+TEST(ObjectFactory, StretchedMetafileIsDrawnAtItsSize)
+{
+    wmftest::Wmf wmf;
+    wmf.rec(0x020C, {1000, 1000});                     // window extent
+    wmf.rec(0x02FA, {0, 0, 0, 0, 0}).rec(0x012D, {0}); // black pen, width 0
+    wmf.rec(0x02FC, {1, 0, 0, 0}).rec(0x012D, {1});    // hollow brush
+    wmf.rec(0x041B, {900, 900, 100, 100});             // rectangle
+    const TPicture picture{QStringLiteral("TMetafile"), wmf.bytes()};
+    for (bool panel : {false, true}) {
+        SCOPED_TRACE(panel ? "panel background" : "image");
+        QWidget page;
+        ObjectFactory factory;
+        auto object = record(panel ? otPanel : otImage, QStringLiteral("P"));
+        if (panel) {
+            auto &props = static_cast<TAuPanelProps &>(*object->Properties);
+            props.Back.Picture = picture;
+            props.Back.BackImageStyle = psStretch;
+            props.Back.Border = pbbNone;
+            props.Color = clWhite;
+        } else {
+            auto &props = static_cast<TAuImageProps &>(*object->Properties);
+            props.Picture = picture;
+            props.Stretch = true;
+        }
+        object->Width = object->Height = 400;
+        ASSERT_TRUE(factory.createControl(*object, &page));
+        const QImage shot = render(qobject_cast<QWidget *>(object->ObjectControl.data()));
+        // The frame's left side lies near x = 40; scaled up it would be six wide.
+        int frameColumns = 0;
+        for (int x = 20; x < 60; ++x)
+            frameColumns += shot.pixel(x, 200) != shot.pixel(5, 200);
+        EXPECT_GE(frameColumns, 1);
+        EXPECT_LE(frameColumns, 2);
+    }
+    EXPECT_EQ(picture.Data, wmf.bytes());
+}
+
 // A page holding one object of every type, filled with odd values and
 // damaged pictures, is built and painted; the picture goes to /tmp.
 TEST(ObjectFactory, PageOfEveryTypeRenders)
@@ -383,4 +423,69 @@ TEST(ObjectFactory, PageOfEveryTypeRenders)
     EXPECT_TRUE(shot.save(QStringLiteral("/tmp/pw_f7_page.png")));
     ObjectFactory::storeTree(root);
     EXPECT_EQ(root.Objects[2].Left, 8 + otGroupBox * 200); // the tab sheet is not on the page
+}
+
+// A splitter docked left resizes the panel docked left before it, the client
+// panel takes the rest; below the minimum it snaps shut or holds, and the
+// line style moves the neighbour only on release.
+TEST(ObjectFactory, SplitterResizesItsDockedNeighbour)
+{
+    struct Case
+    {
+        bool autoSnap;
+        quint8 style; // 1 line, 2 update
+        int drag;
+        int whileDragging; // neighbour width before the release
+        int after;
+    };
+    const Case cases[] = {
+        {true, 2, 40, 140, 140},  // follows the mouse
+        {true, 2, -95, 0, 0},     // below the minimum of 10: snaps shut
+        {false, 2, -95, 10, 10},  // held at the minimum
+        {true, 2, 500, 385, 385}, // the client keeps the minimum
+        {true, 1, 40, 100, 140},  // line style: applied on release
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "autoSnap " << c.autoSnap << " style " << int(c.style)
+                                          << " drag " << c.drag);
+        QWidget page;
+        page.resize(400, 200);
+        ObjectFactory factory(nullptr);
+        auto root = record(otPanel, QStringLiteral("Root"));
+        root->Width = 400;
+        root->Height = 200;
+        root->Align = alClient;
+        auto add = [&](TObjectType type, const QString &name, TAlign align, int width) {
+            auto child = record(type, name);
+            child->Align = align;
+            child->Width = width;
+            child->Height = 50;
+            return &root->Objects.append(std::move(child));
+        };
+        TAuObject *left = add(otPanel, QStringLiteral("Left"), alLeft, 100);
+        TAuObject *split = add(otSplitter, QStringLiteral("Split"), alLeft, 5);
+        TAuObject *client = add(otPanel, QStringLiteral("Client"), alClient, 50);
+        auto *props = dynamic_cast<TAuSplitterProps *>(split->Properties.get());
+        ASSERT_TRUE(props);
+        props->MinSize = 10;
+        props->AutoSnap = c.autoSnap;
+        props->ResizeStyle = c.style;
+        ASSERT_TRUE(factory.createTree(*root, &page));
+        page.show();
+        auto *leftW = qobject_cast<QWidget *>(left->ObjectControl.data());
+        auto *splitW = qobject_cast<QWidget *>(split->ObjectControl.data());
+        auto *clientW = qobject_cast<QWidget *>(client->ObjectControl.data());
+        ASSERT_EQ(splitW->x(), 100);
+
+        const QPoint target = splitW->mapToGlobal(QPoint(2 + c.drag, 10));
+        QTest::mousePress(splitW, Qt::LeftButton, {}, QPoint(2, 10));
+        QTest::mouseMove(splitW, splitW->mapFromGlobal(target));
+        EXPECT_EQ(leftW->width(), c.whileDragging);
+        // The splitter may have moved with its neighbour: release where the mouse is.
+        QTest::mouseRelease(splitW, Qt::LeftButton, {}, splitW->mapFromGlobal(target));
+        EXPECT_EQ(leftW->width(), c.after);
+        EXPECT_EQ(splitW->x(), c.after);
+        EXPECT_EQ(clientW->x(), c.after + 5);
+        EXPECT_EQ(clientW->width(), 400 - c.after - 5);
+    }
 }

@@ -8,7 +8,10 @@
 #include "storage/build.h"
 #include "storage/projectfile.h"
 
+#include <QBuffer>
+#include <QDataStream>
 #include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -26,15 +29,57 @@ void storePage(AppState &state, TPageData &page, const QString &name)
     ASSERT_TRUE(StorePage(form, page, 0, DefaultStorageContext()));
 }
 
+// The project file is written by the storage layer and built by pwtool; the
+// start list sets the variable that names the folder page 2 makes, and the
+// exit list leaves a folder of its own when the program ends.
+// An icon file (.ico) of 32-bit images stored as PNG.
+QByteArray iconFile(const QList<QImage> &images)
+{
+    QByteArray header, data;
+    QDataStream h(&header, QIODevice::WriteOnly);
+    h.setByteOrder(QDataStream::LittleEndian);
+    h << quint16(0) << quint16(1) << quint16(images.size());
+    qint64 offset = 6 + 16 * images.size();
+    for (const QImage &image : images) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        h << quint8(image.width()) << quint8(image.height()) << quint8(0) << quint8(0)
+          << quint16(1) << quint16(32) << quint32(png.size()) << quint32(offset);
+        offset += png.size();
+        data += png;
+    }
+    return header + data;
+}
+
 TEST(BuiltApplication, ClickOpensTheSecondPageWhoseShowListRuns)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString marker = dir.filePath("shown");
+    const QString exitMarker = dir.filePath("ended");
 
     AppState state;
     state.Project.AppTitle = "Two Pages";
     state.Project.AppScriptType = apstScript;
+    TVariable &folder = state.Project.Variables.append();
+    folder.VarName = "Folder";
+    folder.VarType = vtString;
+    TAuAction &set = state.Project.OnStartActions.Actions.append();
+    set.Command = ctAssign;
+    set.Param1 = "Folder";
+    set.Param2 = '"' + marker + '"';
+    // The project's icon, an icon file of two sizes: the menu gets the larger.
+    QImage small(16, 16, QImage::Format_ARGB32), large(48, 48, QImage::Format_ARGB32);
+    small.fill(Qt::red);
+    large.fill(Qt::blue);
+    state.Project.AppIconFileStream = iconFile({small, large});
+    TAuAction &leave = state.Project.OnExitActions.Actions.append();
+    leave.Command = ctCallMethod;
+    leave.OptionInt = -9; // FileAndDir
+    leave.Param2 = "CreateDir";
+    leave.Param3 = '"' + exitMarker + '"';
 
     TPageData first;
     first.Caption = "First";
@@ -45,6 +90,8 @@ TEST(BuiltApplication, ClickOpensTheSecondPageWhoseShowListRuns)
     TAuAction &open = button.OnClickActions.Actions.append();
     open.Command = ctShowPage;
     open.Param1 = "Second";
+    // Closing the main page ends the program through its exit list.
+    button.OnClickActions.Actions.append().Command = ctClosePage;
     storePage(state, first, "First");
 
     TPageData second;
@@ -53,12 +100,28 @@ TEST(BuiltApplication, ClickOpensTheSecondPageWhoseShowListRuns)
     make.Command = ctCallMethod;
     make.OptionInt = -9; // FileAndDir
     make.Param2 = "CreateDir";
-    make.Param3 = '"' + marker + '"';
-    second.OnShowActions.Actions.append().Command = ctExit;
+    make.Param3 = "Folder";
     storePage(state, second, "Second");
 
+    const QString project = dir.filePath("twopages.pwp");
+    ASSERT_TRUE(SaveProjectFile(state, project, {}, DefaultStorageContext()));
     const QString program = dir.filePath("twopages");
-    ASSERT_TRUE(BuildApplication(state, program, PW_BINARY, DefaultStorageContext()));
+    QProcess tool;
+    tool.start(PW_TOOL, {"build", project, "--output", program, "--runtime", PW_BINARY});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+
+    // Beside the program: its menu entry with absolute paths, and its icon.
+    QFile entry(program + ".desktop");
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(entry.readAll());
+    EXPECT_TRUE(text.startsWith("[Desktop Entry]\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\nName=Two Pages\n"));
+    EXPECT_TRUE(text.contains("\nExec=\"" + program + "\"\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\nIcon=" + program + ".png\n"));
+    const QImage menuIcon(program + ".png");
+    EXPECT_EQ(menuIcon.size(), QSize(48, 48));
+    EXPECT_EQ(menuIcon.pixelColor(10, 10), QColor(Qt::blue));
 
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -70,7 +133,16 @@ TEST(BuiltApplication, ClickOpensTheSecondPageWhoseShowListRuns)
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     EXPECT_TRUE(QDir(marker).exists());
+    EXPECT_TRUE(QDir(exitMarker).exists());
     EXPECT_FALSE(QFile::exists(dir.filePath("messages.txt")));
+}
+
+// Values of a menu entry keep the characters the format reserves.
+TEST(BuiltApplication, DesktopEntryEscapes)
+{
+    EXPECT_EQ(DesktopEntryValue("a\\b\nc\td"), "a\\\\b\\nc\\td");
+    EXPECT_EQ(DesktopExecArgument("/p/my app"), "\"/p/my app\"");
+    EXPECT_EQ(DesktopExecArgument("/p/$x`y\"50%"), "\"/p/\\\\$x\\\\`y\\\\\"50%%\"");
 }
 
 TEST(BuiltApplication, WebProjectEndsWithAMessage)

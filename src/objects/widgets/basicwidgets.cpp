@@ -210,9 +210,15 @@ void TAuImage::paintEvent(QPaintEvent *)
     QPainter painter(this);
     if (auto *p = propsAs<TAuImageProps>()) {
         const QImage img = m_movie ? m_movie->currentImage() : m_picture.image(p->Picture);
-        if (!img.isNull())
-            painter.drawImage(
-                ImagePlacement(rect(), img.size(), p->Stretch, p->Proportional, p->Center), img);
+        if (!img.isNull()) {
+            const QRect place =
+                ImagePlacement(rect(), img.size(), p->Stretch, p->Proportional, p->Center);
+            // A metafile is drawn anew at the shown size rather than scaled.
+            const QImage &sized = !m_movie && IsMetafile(p->Picture) && place.size() != img.size()
+                                      ? m_sized.image(p->Picture, place.size())
+                                      : img;
+            painter.drawImage(place, sized.isNull() ? img : sized);
+        }
         else if (p->Picture.ClassName.compare(QLatin1String("TMetafile"), Qt::CaseInsensitive) == 0)
             PaintPlaceholder(painter, rect(), QStringLiteral("Metafile"), QString());
     }

@@ -65,6 +65,7 @@ protected:
 private:
     void startMovie();
     LazyPicture m_picture;
+    LazyPicture m_sized; // a metafile drawn at the size it is shown
     QMovie *m_movie = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include "objects/props/panelprops.h"
 #include "objects/widgets/widgetutil.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTabBar>
@@ -135,7 +136,11 @@ void TAuPanel::paintEvent(QPaintEvent *)
         PaintGradient(painter, painterStyle(back.GradientStyle), p->Color, r, back.GradientColor);
     else if (p->Color != clNone)
         painter.fillRect(r, ToQColor(p->Color));
-    PaintPicture(painter, r, m_picture.image(back.Picture), back.BackImageStyle);
+    // A stretched metafile is drawn anew at the panel's size rather than scaled.
+    const bool sizedMetafile = back.BackImageStyle == psStretch && IsMetafile(back.Picture);
+    const QImage &sized = sizedMetafile ? m_sized.image(back.Picture, r.size()) : QImage();
+    PaintPicture(painter, r, sized.isNull() ? m_picture.image(back.Picture) : sized,
+                 back.BackImageStyle);
     DrawAlignedText(painter, back.Caption, r, true, back.Layout, back.Alignment, p->Font);
     paintBorder(painter, r, back);
 }
@@ -300,6 +305,153 @@ void TAuSplitter::doApply()
 {
     if (auto *p = propsAs<TAuSplitterProps>())
         ApplyBackground(this, p->Color);
+}
+
+TAlign TAuSplitter::align() const
+{
+    return AuObject ? AuObject->Align : alNone;
+}
+
+bool TAuSplitter::horizontal() const
+{
+    return align() == alLeft || align() == alRight;
+}
+
+QWidget *TAuSplitter::neighbour() const
+{
+    const TAlign a = align();
+    QWidget *container = parentWidget();
+    if (!container || a == alNone || a == alClient)
+        return nullptr;
+    const QRect me = geometry();
+    for (QObject *o : container->children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        TAuControl *c = ControlOf(o);
+        if (!w || w == this || !c || !c->AuObject || c->AuObject->Align != a || w->isHidden())
+            continue;
+        const QRect r = w->geometry();
+        const bool touches = (a == alLeft && r.right() + 1 == me.left()) ||
+                             (a == alRight && r.left() == me.right() + 1) ||
+                             (a == alTop && r.bottom() + 1 == me.top()) ||
+                             (a == alBottom && r.top() == me.bottom() + 1);
+        if (touches)
+            return w;
+    }
+    return nullptr;
+}
+
+void TAuSplitter::enterEvent(QEnterEvent *event)
+{
+    setCursor(horizontal() || align() == alNone ? Qt::SplitHCursor : Qt::SplitVCursor);
+    QFrame::enterEvent(event);
+}
+
+void TAuSplitter::mousePressEvent(QMouseEvent *event)
+{
+    QFrame::mousePressEvent(event);
+    m_neighbour = nullptr;
+    if (event->button() != Qt::LeftButton || designMode())
+        return;
+    QWidget *n = neighbour();
+    if (!n)
+        return;
+    m_neighbour = n;
+    m_pressPos = event->globalPosition().toPoint();
+    m_startSize = horizontal() ? n->width() : n->height();
+    // The neighbour may grow until the space that is not docked along the
+    // splitter's axis keeps the minimum size.
+    const QWidget *container = parentWidget();
+    int docked = 0;
+    for (QObject *o : container->children()) {
+        auto *w = qobject_cast<QWidget *>(o);
+        TAuControl *c = ControlOf(o);
+        if (!w || !c || !c->AuObject || w->isHidden())
+            continue;
+        const TAlign a = c->AuObject->Align;
+        if (horizontal() ? (a == alLeft || a == alRight) : (a == alTop || a == alBottom))
+            docked += horizontal() ? w->width() : w->height();
+    }
+    const auto *p = propsAs<TAuSplitterProps>();
+    const int minSize = p ? std::max(p->MinSize, 0) : 1;
+    const int extent = horizontal() ? container->width() : container->height();
+    m_maxSize = std::max(m_startSize, m_startSize + extent - docked - minSize);
+    const quint8 style = p ? p->ResizeStyle : 2;
+    if (style == 1 || style == 3) { // line, pattern: a line follows the mouse
+        m_line = new QWidget(parentWidget());
+        m_line->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_line->setAutoFillBackground(true);
+        QPalette pal = m_line->palette();
+        pal.setColor(QPalette::Window, style == 1 ? Qt::black : Qt::darkGray);
+        m_line->setPalette(pal);
+        m_line->setGeometry(geometry());
+        m_line->show();
+        m_line->raise();
+    }
+}
+
+int TAuSplitter::sizeFor(QPoint globalPos) const
+{
+    const QPoint d = globalPos - m_pressPos;
+    int size = m_startSize;
+    switch (align()) {
+    case alLeft: size += d.x(); break;
+    case alRight: size -= d.x(); break;
+    case alTop: size += d.y(); break;
+    case alBottom: size -= d.y(); break;
+    default: break;
+    }
+    const auto *p = propsAs<TAuSplitterProps>();
+    const int minSize = p ? std::max(p->MinSize, 0) : 1;
+    if (size < minSize)
+        size = !p || p->AutoSnap ? 0 : minSize; // snapped shut, or held at the minimum
+    return std::clamp(size, 0, std::max(m_maxSize, 0));
+}
+
+void TAuSplitter::applySize(int size)
+{
+    if (!m_neighbour)
+        return;
+    if (size == 0) // snapped shut: the neighbour may be zero wide or high
+        m_neighbour->setMinimumSize(0, 0);
+    if (horizontal())
+        m_neighbour->resize(size, m_neighbour->height());
+    else
+        m_neighbour->resize(m_neighbour->width(), size);
+    RequestAlign(parentWidget());
+}
+
+void TAuSplitter::mouseMoveEvent(QMouseEvent *event)
+{
+    QFrame::mouseMoveEvent(event);
+    if (!m_neighbour || !(event->buttons() & Qt::LeftButton))
+        return;
+    const int size = sizeFor(event->globalPosition().toPoint());
+    if (!m_line) {
+        applySize(size);
+        return;
+    }
+    const int shift = size - m_startSize;
+    QRect r = geometry();
+    switch (align()) {
+    case alLeft: r.translate(shift, 0); break;
+    case alRight: r.translate(-shift, 0); break;
+    case alTop: r.translate(0, shift); break;
+    case alBottom: r.translate(0, -shift); break;
+    default: break;
+    }
+    m_line->setGeometry(r);
+}
+
+void TAuSplitter::mouseReleaseEvent(QMouseEvent *event)
+{
+    QFrame::mouseReleaseEvent(event);
+    if (!m_neighbour || event->button() != Qt::LeftButton)
+        return;
+    const int size = sizeFor(event->globalPosition().toPoint());
+    delete m_line;
+    m_line = nullptr;
+    applySize(size);
+    m_neighbour = nullptr;
 }
 
 void TAuSplitter::paintEvent(QPaintEvent *event)

@@ -4,6 +4,7 @@
 #include "objects/widgets/picture.h"
 
 #include <QFrame>
+#include <QPointer>
 #include <QGroupBox>
 #include <QScrollArea>
 #include <QTimer>
@@ -26,6 +27,7 @@ protected:
 
 private:
     LazyPicture m_picture;
+    LazyPicture m_sized; // a metafile drawn at the size it is shown
 };
 
 class TAuTabSheet;
@@ -109,9 +111,29 @@ class TAuSplitter : public QFrame, public TAuControl
 public:
     explicit TAuSplitter(QWidget *parent = nullptr);
 
+    // The docked sibling that this splitter resizes: the one aligned to the
+    // same side whose edge touches the splitter; null when there is none.
+    QWidget *neighbour() const;
+
 protected:
     void doApply() override;
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+
+private:
+    TAlign align() const;
+    bool horizontal() const; // resizes widths (docked left or right)
+    int sizeFor(QPoint globalPos) const;
+    void applySize(int size);
+
+    QPointer<QWidget> m_neighbour;
+    QPoint m_pressPos;
+    int m_startSize = 0;
+    int m_maxSize = 0;
+    QWidget *m_line = nullptr; // the drag line of the line and pattern styles
 };
 
 // The 24 x 24 markers of objects without a look of their own: shown on the

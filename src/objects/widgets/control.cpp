@@ -50,6 +50,21 @@ void TAuControl::fireCustomEvent(const QString &name)
         m_listener->controlCustomEvent(*this, name);
 }
 
+namespace {
+AlignHandler g_alignHandler = nullptr;
+}
+
+void SetAlignHandler(AlignHandler handler)
+{
+    g_alignHandler = handler;
+}
+
+void RequestAlign(QWidget *container)
+{
+    if (g_alignHandler && container)
+        g_alignHandler(container);
+}
+
 void TAuControl::relayFrom(QWidget *inner)
 {
     if (inner && inner != m_self)

@@ -95,6 +95,13 @@ private:
 
 TAuControl *ControlOf(QObject *object);
 
+// Lays out the aligned children of a container again (after a splitter moved
+// one of them). Whoever aligns children (the object factory) installs the
+// handler; without one nothing happens.
+using AlignHandler = void (*)(QWidget *container);
+void SetAlignHandler(AlignHandler handler);
+void RequestAlign(QWidget *container);
+
 // Keeps a stored value unless the widget's value moved away from what it
 // showed after the last apply.
 template <class T> void StoreIfChanged(T &stored, const T &now, const T &shown)
