@@ -611,8 +611,6 @@ void TAutoRunForm::AfterLoadDoObjects(TAuObject &parent, bool beforeFade)
     });
 }
 
-void TAutoRunForm::DoDBObjects() {}
-
 void TAutoRunForm::runList(TAuActions &list)
 {
     m_executor.RunEvent(list, *this);

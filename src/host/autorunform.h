@@ -77,7 +77,7 @@ public:
     void DoFadeIn();
     void DoFadeOut();
     void AfterLoadDoObjects(TAuObject &parent, bool beforeFade);
-    // Data-set work after a load; the database layer fills these in.
+    // Data-set work after a load (host/dbhost.cpp).
     virtual void DoDBObjects();
 
     bool CallCustomMethod(const QString &name);
@@ -168,6 +168,11 @@ public:
                      const SettingValue &value) override;
     void setStatusPanelText(int index, const QString &text) override;
     std::optional<SelectionState> selection(TAuObject &object) override;
+    // Databases and data sets (host/dbhost.cpp).
+    void databaseCommand(TCommandType command, const QString &connection) override;
+    void dataSetCommand(const DataSetRequest &request) override;
+    std::optional<bool> dataSetState(TAuObject &dataSet, DataSetQuery query) override;
+    std::optional<bool> databaseConnected(const QString &connection) override;
 
     // Pass an object event on as the widgets do (tests drive pages this way).
     void objectEvent(TAuObject &object, EventKind kind, const QPoint &pos) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/dataset.h"
 #include "objects/widgets/control.h"
 #include "objects/widgets/picture.h"
 
@@ -10,34 +11,83 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QTableWidget>
+#include <QPointer>
+#include <QTableView>
 #include <QTextEdit>
 
+class QStandardItemModel;
 class QToolButton;
 
 namespace pw {
 
-// Data-aware controls show what their data set gives them once the database
-// layer binds them; until then they show their stored look. Their values
-// live in the data set, so nothing flows back into the props.
+class DataSetModel;
 
-class TAuDBNavigator : public QWidget, public TAuControl
+// Data-aware controls show what their data set gives them once the page host
+// binds them; until then they show their stored look. Their values live in
+// the data set, so nothing flows back into the props: what the user changes
+// goes into the data set's current record (which starts editing), and the
+// control follows the data set as it moves.
+class DataAwareControl
+{
+public:
+    explicit DataAwareControl(QWidget *self);
+    virtual ~DataAwareControl();
+    DataAwareControl(const DataAwareControl &) = delete;
+    DataAwareControl &operator=(const DataAwareControl &) = delete;
+
+    // Null unbinds. listDataSet: the list source of the lookup controls.
+    void bindDataSet(DataSet *dataSet, DataSet *listDataSet = nullptr);
+    DataSet *boundDataSet() const { return m_dataSet; }
+    DataSet *boundListDataSet() const { return m_listDataSet; }
+
+protected:
+    // The record or the data set changed: show the current value.
+    virtual void showRecord() {}
+    // The list source changed (lookup controls).
+    virtual void showList() {}
+    virtual void bound() {}
+
+    // The current record's field: plain text, display text, value.
+    QString fieldText(const QString &field) const;
+    QString fieldDisplayText(const QString &field) const;
+    QVariant fieldValue(const QString &field) const;
+    // Writes into the current record (editing starts); false when unbound.
+    bool writeField(const QString &field, const QVariant &value);
+    bool canWrite() const;
+    // True while the control shows a value itself (no write back).
+    bool showing() const { return m_showing; }
+    void show();
+
+    QPointer<DataSet> m_dataSet;
+    QPointer<DataSet> m_listDataSet;
+
+private:
+    QWidget *m_self;
+    QList<QMetaObject::Connection> m_connections;
+    bool m_showing = false;
+};
+
+class TAuDBNavigator : public QWidget, public TAuControl, public DataAwareControl
 {
     Q_OBJECT
 
 public:
+    // The buttons in order: first, prior, next, last, insert, delete, edit,
+    // post, cancel, refresh.
     explicit TAuDBNavigator(QWidget *parent = nullptr);
     QToolButton *button(int index) const { return m_buttons.value(index); }
+    void press(int index);
 
 protected:
     void doApply() override;
     void resizeEvent(QResizeEvent *event) override;
+    void showRecord() override;
 
 private:
     QList<QToolButton *> m_buttons;
 };
 
-class TAuDBGrid : public QTableWidget, public TAuControl
+class TAuDBGrid : public QTableView, public TAuControl, public DataAwareControl
 {
     Q_OBJECT
 
@@ -46,9 +96,17 @@ public:
 
 protected:
     void doApply() override;
+    void bound() override;
+    void showRecord() override;
+
+private:
+    void applyColumns();
+    QStandardItemModel *m_designModel = nullptr;
+    bool m_moving = false; // the grid moves the data set
+    DataSetModel *m_model = nullptr;
 };
 
-class TAuDBText : public QLabel, public TAuControl
+class TAuDBText : public QLabel, public TAuControl, public DataAwareControl
 {
     Q_OBJECT
 
@@ -57,9 +115,10 @@ public:
 
 protected:
     void doApply() override;
+    void showRecord() override;
 };
 
-class TAuDBEdit : public QLineEdit, public TAuControl
+class TAuDBEdit : public QLineEdit, public TAuControl, public DataAwareControl
 {
     Q_OBJECT
 
@@ -68,9 +127,10 @@ public:
 
 protected:
     void doApply() override;
+    void showRecord() override;
 };
 
-class TAuDBMemo : public QPlainTextEdit, public TAuControl
+class TAuDBMemo : public QPlainTextEdit, public TAuControl, public DataAwareControl
 {
     Q_OBJECT
 
@@ -79,9 +139,10 @@ public:
 
 protected:
     void doApply() override;
+    void showRecord() override;
 };
 
-class TAuDBCheckBox : public QCheckBox, public TAuControl
+class TAuDBCheckBox : public QCheckBox, public TAuControl, public DataAwareControl
 {
     Q_OBJECT
 
@@ -91,9 +152,10 @@ public:
 
 protected:
     void doApply() override;
+    void showRecord() override;
 };
 
-class TAuDBListBox : public QListWidget, public TAuControl
+class TAuDBListBox : public QListWidget, public TAuControl, public DataAwareControl
 {
     Q_OBJECT
 
@@ -102,9 +164,10 @@ public:
 
 protected:
     void doApply() override;
+    void showRecord() override;
 };
 
-class TAuDBComboBox : public QComboBox, public TAuControl
+class TAuDBComboBox : public QComboBox, public TAuControl, public DataAwareControl
 {
     Q_OBJECT
 
@@ -113,9 +176,10 @@ public:
 
 protected:
     void doApply() override;
+    void showRecord() override;
 };
 
-class TAuDBRadioGroup : public QGroupBox, public TAuControl
+class TAuDBRadioGroup : public QGroupBox, public TAuControl, public DataAwareControl
 {
     Q_OBJECT
 
@@ -124,9 +188,13 @@ public:
 
 protected:
     void doApply() override;
+    void showRecord() override;
+
+private:
+    QString valueOf(int index) const;
 };
 
-class TAuDBLookupListBox : public QListWidget, public TAuControl
+class TAuDBLookupListBox : public QListWidget, public TAuControl, public DataAwareControl
 {
     Q_OBJECT
 
@@ -135,9 +203,14 @@ public:
 
 protected:
     void doApply() override;
+    void showRecord() override;
+    void showList() override;
+
+private:
+    QVariantList m_keys;
 };
 
-class TAuDBLookupComboBox : public QComboBox, public TAuControl
+class TAuDBLookupComboBox : public QComboBox, public TAuControl, public DataAwareControl
 {
     Q_OBJECT
 
@@ -146,9 +219,14 @@ public:
 
 protected:
     void doApply() override;
+    void showRecord() override;
+    void showList() override;
+
+private:
+    QVariantList m_keys;
 };
 
-class TAuDBRichText : public QTextEdit, public TAuControl
+class TAuDBRichText : public QTextEdit, public TAuControl, public DataAwareControl
 {
     Q_OBJECT
 
@@ -157,9 +235,13 @@ public:
 
 protected:
     void doApply() override;
+    void showRecord() override;
+
+private:
+    bool m_rtf = false; // the field holds rich text: edits are written as rich text
 };
 
-class TAuDBImage : public QFrame, public TAuControl
+class TAuDBImage : public QFrame, public TAuControl, public DataAwareControl
 {
     Q_OBJECT
 
@@ -168,6 +250,11 @@ public:
 
 protected:
     void doApply() override;
+    void showRecord() override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPixmap m_picture;
 };
 
 } // namespace pw

@@ -1,0 +1,378 @@
+#include "host/dbhost.h"
+
+#include "database/dbconnection.h"
+#include "database/generalform.h"
+#include "host/autorunform.h"
+#include "methods/datetimeformat.h"
+#include "model/appstate.h"
+#include "objects/props/dataawareprops.h"
+#include "objects/props/inputprops.h"
+#include "objects/widgets/dataawarewidgets.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+
+namespace pw {
+
+namespace {
+
+bool isDataSetType(TObjectType t)
+{
+    return t == otDBQuery || t == otDBTable;
+}
+
+template <class F> void forEachObject(TAuObject &parent, const F &f)
+{
+    for (TAuObject &o : parent.Objects) {
+        f(o);
+        forEachObject(o, f);
+    }
+}
+
+TGeneralForm &generalForm()
+{
+    if (!TGeneralForm::current())
+        new TGeneralForm(qApp); // a program that made none (tests, tools)
+    return *TGeneralForm::current();
+}
+
+// The DataSetName and list source of a data-aware control's props.
+struct Binding
+{
+    QString dataSet;
+    QString listDataSet;
+};
+
+std::optional<Binding> bindingOf(const TObjectProps *props)
+{
+#define PW_BINDING(Class)                                                                          \
+    if (auto *p = dynamic_cast<const Class *>(props))                                              \
+        return Binding{p->DataSetName, {}};
+    PW_BINDING(TAuDBNavigatorProps)
+    PW_BINDING(TAuDBGridProps)
+    PW_BINDING(TAuDBTextProps)
+    PW_BINDING(TAuDBEditProps)
+    PW_BINDING(TAuDBMemoProps)
+    PW_BINDING(TAuDBCheckBoxProps)
+    PW_BINDING(TAuDBListBoxProps)
+    PW_BINDING(TAuDBComboBoxProps)
+    PW_BINDING(TAuDBRadioGroupProps)
+    PW_BINDING(TAuDBRichTextProps)
+    PW_BINDING(TAuDBImageProps)
+#undef PW_BINDING
+    if (auto *p = dynamic_cast<const TAuDBLookupListBoxProps *>(props))
+        return Binding{p->DataSetName, p->ListDataSetName};
+    if (auto *p = dynamic_cast<const TAuDBLookupComboBoxProps *>(props))
+        return Binding{p->DataSetName, p->ListDataSetName};
+    return std::nullopt;
+}
+
+QString listValue(int index, int count, const QStringList &values, const QString &itemText)
+{
+    if (index < 0 || count == 0)
+        return {};
+    return index < values.size() ? values[index] : itemText;
+}
+
+} // namespace
+
+PageDatabase::PageDatabase(TAutoRunForm &page) : QObject(&page), m_page(page)
+{
+    setObjectName(QStringLiteral("PageDatabase"));
+}
+
+PageDatabase::~PageDatabase()
+{
+    m_objects.clear();
+}
+
+PageDatabase &PageDatabase::of(TAutoRunForm &page)
+{
+    if (auto *d = page.findChild<PageDatabase *>(QStringLiteral("PageDatabase"),
+                                                 Qt::FindDirectChildrenOnly))
+        return *d;
+    return *new PageDatabase(page);
+}
+
+DataSetObject *PageDatabase::objectFor(const TAuObject *record) const
+{
+    auto it = m_objects.find(record);
+    return it == m_objects.end() ? nullptr : it->second.get();
+}
+
+void PageDatabase::deactivateAll()
+{
+    for (auto &[record, object] : m_objects)
+        object->DoActive(false, 0);
+}
+
+void PageDatabase::prepare()
+{
+    // The records of an earlier load are gone: start afresh.
+    m_objects.clear();
+    generalForm().syncConnections(App());
+    TAuObject *root = m_page.pageRoot();
+    if (!root)
+        return;
+    std::vector<DataSetObject *> order;
+    for (TAuObject &o : root->Objects)
+        if (isDataSetType(o.ObjectType) && o.Properties) {
+            auto object = std::make_unique<DataSetObject>(o, *this);
+            order.push_back(object.get());
+            m_objects[&o] = std::move(object);
+        }
+    // (1) everything closed, without messages
+    for (DataSetObject *d : order)
+        d->DoActive(false, 0);
+    // (2) fields set up; the stored activation, with messages
+    for (DataSetObject *d : order) {
+        d->setupFields();
+        auto *p = dynamic_cast<TAuDataSetProps *>(d->object().Properties.get());
+        if (p && p->Active)
+            d->DoActive(true, 1);
+    }
+    // (3) masters
+    for (DataSetObject *d : order)
+        if (d->object().ObjectType == otDBTable)
+            d->linkMaster();
+    // (4) data-aware controls at any depth
+    forEachObject(*root, [this](TAuObject &o) {
+        const std::optional<Binding> b = bindingOf(o.Properties.get());
+        if (!b)
+            return;
+        auto *control = dynamic_cast<DataAwareControl *>(o.ObjectControl.data());
+        if (!control)
+            return;
+        DataSetObject *source = dataSetObject(b->dataSet);
+        DataSetObject *list = b->listDataSet.isEmpty() ? nullptr : dataSetObject(b->listDataSet);
+        control->bindDataSet(source ? &source->dataSet() : nullptr,
+                             list ? &list->dataSet() : nullptr);
+    });
+}
+
+// --- Commands ---------------------------------------------------------------------
+
+void PageDatabase::databaseCommand(TCommandType command, const QString &name)
+{
+    generalForm().syncConnections(App());
+    TAuDBConnection *c = connection(name);
+    if (!c)
+        return;
+    if (command == ctOpenDatabase)
+        c->DoOpen(1);
+    else if (command == ctCloseDatabase)
+        c->DoClose();
+}
+
+std::optional<bool> PageDatabase::databaseConnected(const QString &name)
+{
+    generalForm().syncConnections(App());
+    TAuDBConnection *c = connection(name);
+    if (!c)
+        return std::nullopt;
+    return c->Connected();
+}
+
+void PageDatabase::dataSetCommand(const DataSetRequest &r)
+{
+    DataSetObject *d = objectFor(r.dataSet);
+    if (!d)
+        return;
+    switch (r.command) {
+    case ctOpenDataSet:
+        d->DoActive(true, 1);
+        break;
+    case ctCloseDataSet:
+        d->DoActive(false, 1);
+        break;
+    case ctExecuteSQL:
+        d->DoExecuteSQL(1);
+        break;
+    case ctSetDataSetFieldValue:
+    case ctDataSetLocate: {
+        if (!r.source)
+            return;
+        const std::optional<QVariant> v = sourceValue(*r.source);
+        if (!v)
+            return;
+        if (r.command == ctSetDataSetFieldValue)
+            d->setFieldValue(r.field, *v);
+        else
+            d->locate(r.field, *v, r.partial);
+        break;
+    }
+    default:
+        d->command(r.command);
+        break;
+    }
+}
+
+std::optional<bool> PageDatabase::dataSetState(TAuObject &record, DataSetQuery query)
+{
+    DataSetObject *d = objectFor(&record);
+    if (!d)
+        return false;
+    DataSet &ds = d->dataSet();
+    if (query == DataSetQuery::Active)
+        return ds.active();
+    return ds.active() && !ds.isEmpty();
+}
+
+// --- Environment --------------------------------------------------------------------
+
+TAuDBConnection *PageDatabase::connection(const QString &name)
+{
+    return generalForm().findConnection(name);
+}
+
+DataSetObject *PageDatabase::dataSetObject(const QString &name)
+{
+    if (name.isEmpty())
+        return nullptr;
+    TAuObject *o = m_page.GetAuObjectFromName(name);
+    return o && isDataSetType(o->ObjectType) ? objectFor(o) : nullptr;
+}
+
+void PageDatabase::fireEvent(DataSetObject &dataSet, const QString &eventName)
+{
+    m_page.FireCustomEvent(&dataSet.object(), eventName);
+}
+
+std::optional<QVariant> PageDatabase::sourceValue(TAuObject &o) const
+{
+    QObject *w = o.ObjectControl.data();
+    if (!w)
+        return std::nullopt;
+    switch (o.ObjectType) {
+    case otMemo:
+        if (auto *m = qobject_cast<QPlainTextEdit *>(w))
+            return m->toPlainText();
+        break;
+    case otEdit:
+    case otMaskEdit:
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            return e->text();
+        break;
+    case otCheckBox:
+    case otRadioButton:
+        if (auto *b = qobject_cast<QAbstractButton *>(w))
+            return b->isChecked();
+        break;
+    case otListBox:
+        if (auto *l = qobject_cast<QListWidget *>(w)) {
+            auto *p = dynamic_cast<TAuListBoxProps *>(o.Properties.get());
+            const int i = l->currentRow();
+            return listValue(i, l->count(), p ? p->Values : QStringList(),
+                             i >= 0 && i < l->count() ? l->item(i)->text() : QString());
+        }
+        break;
+    case otComboBox:
+        if (auto *c = qobject_cast<QComboBox *>(w)) {
+            auto *p = dynamic_cast<TAuComboBoxProps *>(o.Properties.get());
+            const int i = c->currentIndex();
+            return listValue(i, c->count(), p ? p->Values : QStringList(), c->itemText(i));
+        }
+        break;
+    case otSpinEdit:
+        if (auto *s = qobject_cast<QSpinBox *>(w))
+            return s->value();
+        break;
+    case otDateTimePicker:
+        if (auto *d = qobject_cast<QDateTimeEdit *>(w))
+            return d->dateTime();
+        break;
+    default:
+        break;
+    }
+    return std::nullopt;
+}
+
+ParamValue PageDatabase::paramValue(const QString &objectName, const QString &fieldName)
+{
+    TAuObject *o = m_page.GetAuObjectFromName(objectName);
+    if (!o)
+        return {ParamValue::NoObject, {}};
+    if (isDataSetType(o->ObjectType)) {
+        DataSetObject *d = objectFor(o);
+        if (!d || !d->dataSet().active())
+            return {ParamValue::NotActive, {}};
+        if (fieldName.isEmpty())
+            return {ParamValue::NoFieldName, {}};
+        if (d->dataSet().fieldIndex(fieldName) < 0)
+            return {ParamValue::NoField, {}};
+        return {ParamValue::Ok, d->dataSet().fieldValue(fieldName)};
+    }
+    QObject *w = o->ObjectControl.data();
+    switch (o->ObjectType) {
+    case otCheckBox:
+    case otRadioButton: {
+        auto *b = qobject_cast<QAbstractButton *>(w);
+        QString on = QStringLiteral("true"), off = QStringLiteral("false");
+        if (auto *p = dynamic_cast<TAuCheckBoxProps *>(o->Properties.get())) {
+            on = p->CheckedValue.isEmpty() ? on : p->CheckedValue;
+            off = p->UncheckedValue.isEmpty() ? off : p->UncheckedValue;
+        } else if (auto *r = dynamic_cast<TAuRadioButtonProps *>(o->Properties.get())) {
+            on = r->CheckedValue.isEmpty() ? on : r->CheckedValue;
+            off = r->UncheckedValue.isEmpty() ? off : r->UncheckedValue;
+        }
+        return {ParamValue::Ok, b && b->isChecked() ? on : off};
+    }
+    case otDateTimePicker: {
+        auto *d = qobject_cast<QDateTimeEdit *>(w);
+        auto *p = dynamic_cast<TAuDateTimePickerProps *>(o->Properties.get());
+        if (!d || !p)
+            return {ParamValue::WrongType, {}};
+        const QDateTime dt = d->dateTime();
+        const QString format = !p->ValueFormat.isEmpty() ? p->ValueFormat
+                               : p->Kind == 1            ? QStringLiteral("tt")
+                                                         : QStringLiteral("ddddd");
+        return {ParamValue::Ok, FormatDateTimeText(format, DateTimeToOle(dt.date(), dt.time()))};
+    }
+    case otSpinEdit:
+    case otMemo:
+    case otEdit:
+    case otMaskEdit:
+    case otListBox:
+    case otComboBox:
+        if (const std::optional<QVariant> v = sourceValue(*o))
+            return {ParamValue::Ok, *v};
+        return {ParamValue::WrongType, {}};
+    default:
+        return {ParamValue::WrongType, {}};
+    }
+}
+
+// --- The page host's database part --------------------------------------------------
+
+void TAutoRunForm::DoDBObjects()
+{
+    PageDatabase::of(*this).prepare();
+}
+
+void TAutoRunForm::databaseCommand(TCommandType command, const QString &connection)
+{
+    PageDatabase::of(*this).databaseCommand(command, connection);
+}
+
+void TAutoRunForm::dataSetCommand(const DataSetRequest &request)
+{
+    PageDatabase::of(*this).dataSetCommand(request);
+}
+
+std::optional<bool> TAutoRunForm::dataSetState(TAuObject &dataSet, DataSetQuery query)
+{
+    return PageDatabase::of(*this).dataSetState(dataSet, query);
+}
+
+std::optional<bool> TAutoRunForm::databaseConnected(const QString &connection)
+{
+    return PageDatabase::of(*this).databaseConnected(connection);
+}
+
+} // namespace pw
