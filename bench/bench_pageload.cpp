@@ -1,17 +1,25 @@
 // A page of 1,000 objects of common types (panels, buttons, texts, edits,
 // check boxes) loaded into a page window: from its stored block (read,
 // widgets built, events wired) and from records already in memory, against
-// building the same Qt widgets directly in code.
+// building the same Qt widgets directly in code and against Qt's run-time
+// form loader reading an equivalent .ui document. Prints the ratios at the end
+// (targets: faster than the form loader; within 1.5x of direct creation),
+// in CPU time.
+#include "ratioreporter.h"
+
 #include "host/autorunform.h"
 #include "model/appstate.h"
 #include "objects/props/objectcodec.h"
 #include "storage/projectfile.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QUiLoader>
+#include <QXmlStreamWriter>
 
 #include <benchmark/benchmark.h>
 
@@ -92,9 +100,84 @@ void BM_QtWidgetsDirectly(benchmark::State &st)
     st.SetItemsProcessed(st.iterations() * kObjects);
 }
 
+// The same page as a .ui document: 200 plain widgets with geometry, each
+// holding a push button, a label, a line edit and a check box.
+QByteArray uiDocument()
+{
+    QByteArray bytes;
+    QXmlStreamWriter w(&bytes);
+    auto geometry = [&](int x, int y, int width, int height) {
+        w.writeStartElement("property");
+        w.writeAttribute("name", "geometry");
+        w.writeStartElement("rect");
+        w.writeTextElement("x", QString::number(x));
+        w.writeTextElement("y", QString::number(y));
+        w.writeTextElement("width", QString::number(width));
+        w.writeTextElement("height", QString::number(height));
+        w.writeEndElement();
+        w.writeEndElement();
+    };
+    auto widget = [&](const char *cls, const QString &name, int x, const char *text) {
+        w.writeStartElement("widget");
+        w.writeAttribute("class", cls);
+        w.writeAttribute("name", name);
+        geometry(x, 0, 10, 10);
+        if (text) {
+            w.writeStartElement("property");
+            w.writeAttribute("name", "text");
+            w.writeTextElement("string", text);
+            w.writeEndElement();
+        }
+        w.writeEndElement();
+    };
+    w.writeStartDocument();
+    w.writeStartElement("ui");
+    w.writeAttribute("version", "4.0");
+    w.writeTextElement("class", "Page");
+    w.writeStartElement("widget");
+    w.writeAttribute("class", "QWidget");
+    w.writeAttribute("name", "Page");
+    geometry(0, 0, 600, 400);
+    for (int i = 0; i < kObjects / 5; ++i) {
+        w.writeStartElement("widget");
+        w.writeAttribute("class", "QWidget");
+        w.writeAttribute("name", QStringLiteral("Panel%1").arg(i));
+        geometry((i % 10) * 60, (i / 10) * 20, 58, 18);
+        widget("QPushButton", QStringLiteral("B%1").arg(i), 10, "Button");
+        widget("QLabel", QStringLiteral("T%1").arg(i), 20, "Text");
+        widget("QLineEdit", QStringLiteral("E%1").arg(i), 30, nullptr);
+        widget("QCheckBox", QStringLiteral("C%1").arg(i), 40, "Check");
+        w.writeEndElement();
+    }
+    w.writeEndElement();
+    w.writeEndElement();
+    w.writeEndDocument();
+    return bytes;
+}
+
+void BM_QUiLoader(benchmark::State &st)
+{
+    QWidget window;
+    QUiLoader loader;
+    const QByteArray ui = uiDocument();
+    for (auto _ : st) {
+        QBuffer buffer;
+        buffer.setData(ui);
+        buffer.open(QIODevice::ReadOnly);
+        QWidget *root = loader.load(&buffer, &window);
+        if (!root || root->findChildren<QWidget *>().size() != kObjects) {
+            st.SkipWithError("the form loader did not build the page");
+            break;
+        }
+        delete root;
+    }
+    st.SetItemsProcessed(st.iterations() * kObjects);
+}
+
 BENCHMARK(BM_LoadStoredPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QtWidgetsDirectly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QUiLoader)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -103,7 +186,18 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    auto &s = reporter.cpuSeconds; // one thread: CPU time, whatever else runs
+    if (s.count("BM_LoadStoredPage") && s.count("BM_QUiLoader") &&
+        s.count("BM_QtWidgetsDirectly")) {
+        std::printf("\nstored page / form loader     = %.3f (target < 1)\n",
+                    s["BM_LoadStoredPage"] / s["BM_QUiLoader"]);
+        std::printf("stored page / widgets in code = %.3f (target <= 1.5)\n",
+                    s["BM_LoadStoredPage"] / s["BM_QtWidgetsDirectly"]);
+        std::printf("records / widgets in code     = %.3f\n",
+                    s["BM_LoadRecords"] / s["BM_QtWidgetsDirectly"]);
+    }
     return 0;
 }

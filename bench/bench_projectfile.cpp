@@ -6,6 +6,8 @@
 //           the save flushes to the disk, so it is also shown against a
 //           copy that does the same
 //   decode  decoding every page block to records, in MB/s, over memcpy in MB/s
+#include "ratioreporter.h"
+
 #include "fixture.h"
 
 #include "objects/props/objectcodec.h"
@@ -153,27 +155,6 @@ void Memcpy(benchmark::State &st)
     }
     st.SetBytesProcessed(st.iterations() * f.blocks.size());
 }
-
-// Keeps each benchmark's time per iteration and bytes per second for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> seconds;
-    std::map<std::string, double> bytesPerSecond;
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            const std::string name = run.benchmark_name();
-            seconds[name] =
-                run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(run.time_unit);
-            const auto bps = run.counters.find("bytes_per_second");
-            if (bps != run.counters.end())
-                bytesPerSecond[name] = bps->second;
-        }
-    }
-};
 
 } // namespace
 

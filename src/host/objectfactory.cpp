@@ -145,10 +145,12 @@ bool ObjectFactory::createControl(TAuObject &object, QWidget *parent, bool useSt
     control->applyProps();
 
     if (!isReportType(object.ObjectType)) {
-        w->setToolTip(object.Hint);
+        if (!object.Hint.isEmpty() || !w->toolTip().isEmpty())
+            w->setToolTip(object.Hint);
         if (object.Cursor != 0)
             w->setCursor(CursorShapeOf(object.Cursor));
-        w->setEnabled(object.Enable);
+        if (object.Enable == w->testAttribute(Qt::WA_ForceDisabled))
+            w->setEnabled(object.Enable);
     }
     const bool visible = m_designMode || (!control->isMarker() && object.Visible);
     if (!sheet) {
@@ -158,7 +160,12 @@ bool ObjectFactory::createControl(TAuObject &object, QWidget *parent, bool useSt
         else
             w->move(object.Left, object.Top);
     }
-    w->setVisible(visible);
+    // A child of a window not shown yet appears with it: showing each one
+    // now would only cost time.
+    const QWidget *shownIn = w->parentWidget();
+    if (!visible || sheet || !shownIn || shownIn->isVisible() ||
+        w->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        w->setVisible(visible);
     control->setListener(this);
     m_controls.append(w);
     return true;

@@ -343,6 +343,30 @@ TEST(ObjectFactory, ImagePlacesItsPicture)
     EXPECT_EQ(picture.Data, png(green)); // the stored bytes stay as they were
 }
 
+// Objects keep their own stored fonts: one equal to its container's is
+// inherited, yet a later change of the container's font leaves it alone.
+TEST(ObjectFactory, FontOfAContainerLeavesItsChildrenAlone)
+{
+    QWidget page;
+    ObjectFactory factory;
+    auto panel = record(otPanel, QStringLiteral("Panel1"));
+    TAuObject &edit = panel->Objects.append(record(otEdit, QStringLiteral("Edit1")));
+    ASSERT_TRUE(factory.createTree(*panel, &page));
+    auto *panelW = qobject_cast<QWidget *>(panel->ObjectControl.data());
+    auto *editW = qobject_cast<QWidget *>(edit.ObjectControl.data());
+    const QFont before = editW->font();
+    EXPECT_EQ(before, panelW->font());
+
+    static_cast<TAuPanelProps &>(*panel->Properties).Font.Size = 20;
+    ControlOf(panelW)->applyProps();
+    EXPECT_EQ(panelW->font().pointSize(), 20);
+    EXPECT_EQ(editW->font(), before);
+
+    static_cast<TAuEditProps &>(*edit.Properties).Font.Size = 14;
+    ControlOf(editW)->applyProps();
+    EXPECT_EQ(editW->font().pointSize(), 14);
+}
+
 // A stretched metafile is drawn again at the size shown: its one-pixel frame
 // stays one pixel wide instead of being scaled up with the picture.
 TEST(ObjectFactory, StretchedMetafileIsDrawnAtItsSize)

@@ -80,7 +80,7 @@ void TAuImageButton::doApply()
         return;
     setText(p->Caption);
     m_shownCaption = p->Caption;
-    setFont(ToQFont(p->Font));
+    SetControlFont(this, p->Font);
 }
 
 void TAuImageButton::doStore()

@@ -120,7 +120,7 @@ TAuPanel::TAuPanel(QWidget *parent) : QWidget(parent), TAuControl(this)
 void TAuPanel::doApply()
 {
     if (auto *p = propsAs<TAuPanelProps>())
-        setFont(ToQFont(p->Font));
+        SetControlFont(this, p->Font);
 }
 
 void TAuPanel::paintEvent(QPaintEvent *)

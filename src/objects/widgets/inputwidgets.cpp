@@ -20,10 +20,15 @@ void applyEditBasics(QLineEdit *edit, const TFont &font, quint16 passwordChar, q
                      TColor color, quint8 borderStyle, bool tabStop)
 {
     ApplyFont(edit, font);
-    edit->setEchoMode(passwordChar ? QLineEdit::Password : QLineEdit::Normal);
-    edit->setMaxLength(maxLength > 0 ? maxLength : 32767);
+    // Each setter below costs an update even when nothing changes.
+    const auto echo = passwordChar ? QLineEdit::Password : QLineEdit::Normal;
+    if (edit->echoMode() != echo)
+        edit->setEchoMode(echo);
+    if (const int max = maxLength > 0 ? maxLength : 32767; edit->maxLength() != max)
+        edit->setMaxLength(max);
     ApplyBackground(edit, color, QPalette::Base);
-    edit->setFrame(borderStyle != 0);
+    if (edit->hasFrame() != (borderStyle != 0))
+        edit->setFrame(borderStyle != 0);
     edit->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
@@ -58,7 +63,9 @@ QStringList comboItems(const QComboBox *box)
 
 TAuEdit::TAuEdit(QWidget *parent) : QLineEdit(parent), TAuControl(this)
 {
-    resize(97, sizeHint().height());
+    // The widget's own height for the default font, measured once per class.
+    static const int height = sizeHint().height();
+    resize(97, height);
     connect(this, &QLineEdit::textChanged, this, [this] { fireCustomEvent(kOnChange); });
     keepCharCase<TAuEditProps>(this, this);
 }
@@ -70,7 +77,8 @@ void TAuEdit::doApply()
         return;
     applyEditBasics(this, p->Font, p->PasswordChar, p->MaxLength, p->Color, p->BorderStyle,
                     p->TabStop);
-    setText(p->Text);
+    if (text() != p->Text)
+        setText(p->Text);
     m_shownText = text();
 }
 
@@ -84,7 +92,9 @@ void TAuEdit::doStore()
 
 TAuCheckBox::TAuCheckBox(QWidget *parent) : QCheckBox(parent), TAuControl(this)
 {
-    resize(97, sizeHint().height());
+    // The widget's own height for the default font, measured once per class.
+    static const int height = sizeHint().height();
+    resize(97, height);
     connect(this, &QCheckBox::clicked, this, [this] { notify(ControlEvent::Click); });
 }
 
@@ -122,7 +132,9 @@ void TAuCheckBox::doStore()
 
 TAuRadioButton::TAuRadioButton(QWidget *parent) : QRadioButton(parent), TAuControl(this)
 {
-    resize(97, sizeHint().height());
+    // The widget's own height for the default font, measured once per class.
+    static const int height = sizeHint().height();
+    resize(97, height);
     connect(this, &QRadioButton::clicked, this, [this] { notify(ControlEvent::Click); });
 }
 
@@ -200,7 +212,9 @@ void TAuListBox::doStore()
 
 TAuComboBox::TAuComboBox(QWidget *parent) : QComboBox(parent), TAuControl(this)
 {
-    resize(193, sizeHint().height());
+    // The widget's own height for the default font, measured once per class.
+    static const int height = sizeHint().height();
+    resize(193, height);
     connect(this, &QComboBox::currentIndexChanged, this, [this] { fireCustomEvent(kOnChange); });
 }
 
@@ -298,7 +312,9 @@ QString ToQtInputMask(const QString &editMask)
 
 TAuMaskEdit::TAuMaskEdit(QWidget *parent) : QLineEdit(parent), TAuControl(this)
 {
-    resize(97, sizeHint().height());
+    // The widget's own height for the default font, measured once per class.
+    static const int height = sizeHint().height();
+    resize(97, height);
     connect(this, &QLineEdit::textChanged, this, [this] { fireCustomEvent(kOnChange); });
     keepCharCase<TAuMaskEditProps>(this, this);
 }
@@ -325,7 +341,9 @@ void TAuMaskEdit::doStore()
 
 TAuSpinEdit::TAuSpinEdit(QWidget *parent) : QSpinBox(parent), TAuControl(this)
 {
-    resize(97, sizeHint().height());
+    // The widget's own height for the default font, measured once per class.
+    static const int height = sizeHint().height();
+    resize(97, height);
     setRange(INT_MIN, INT_MAX);
     relayFrom(lineEdit());
     connect(this, &QSpinBox::valueChanged, this, [this] { fireCustomEvent(kOnChange); });
@@ -362,7 +380,9 @@ void TAuSpinEdit::doStore()
 
 TAuDateTimePicker::TAuDateTimePicker(QWidget *parent) : QDateTimeEdit(parent), TAuControl(this)
 {
-    resize(193, sizeHint().height());
+    // The widget's own height for the default font, measured once per class.
+    static const int height = sizeHint().height();
+    resize(193, height);
     relayFrom(lineEdit());
     connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] { fireCustomEvent(kOnChange); });
 }

@@ -1,6 +1,7 @@
 #include "objects/widgets/widgetutil.h"
 
 #include "common/graphics.h"
+#include "objects/widgets/control.h"
 
 #include <QPainter>
 
@@ -24,11 +25,46 @@ QFont ToQFont(const TFont &font)
     return f;
 }
 
+namespace {
+
+// Pages repeat the same few fonts: the last conversion is kept (UI thread only).
+const QFont &CachedFont(const TFont &font)
+{
+    static TFont last;
+    static QFont converted = ToQFont(last);
+    if (font.Name != last.Name || font.Size != last.Size || font.Style != last.Style) {
+        last = font;
+        converted = ToQFont(font);
+    }
+    return converted;
+}
+
+} // namespace
+
+void SetControlFont(QWidget *widget, const TFont &font)
+{
+    const QFont &f = CachedFont(font);
+    if (widget->font() == f)
+        return;
+    // Child controls may sit in inner widgets (a scroll box's viewport).
+    const auto children = widget->findChildren<QWidget *>();
+    for (QWidget *w : children)
+        if (!w->testAttribute(Qt::WA_SetFont) && ControlOf(w))
+            w->setFont(w->font());
+    widget->setFont(f);
+}
+
 void ApplyFont(QWidget *widget, const TFont &font)
 {
-    widget->setFont(ToQFont(font));
-    QPalette pal = widget->palette();
+    SetControlFont(widget, font);
+    // Setting a palette is costly (it is resolved and sent to every child):
+    // only when a colour really changes.
     const QColor c = ToQColor(font.Color);
+    const QPalette &now = widget->palette();
+    if (now.color(QPalette::WindowText) == c && now.color(QPalette::Text) == c &&
+        now.color(QPalette::ButtonText) == c)
+        return;
+    QPalette pal = now;
     pal.setColor(QPalette::WindowText, c);
     pal.setColor(QPalette::Text, c);
     pal.setColor(QPalette::ButtonText, c);
@@ -41,11 +77,15 @@ void ApplyBackground(QWidget *widget, TColor color, QPalette::ColorRole role)
         widget->setAutoFillBackground(false);
         return;
     }
-    QPalette pal = widget->palette();
-    pal.setColor(role, ToQColor(color));
-    if (role == QPalette::Base)
-        pal.setColor(QPalette::Window, ToQColor(color));
-    widget->setPalette(pal);
+    const QColor c = ToQColor(color);
+    const QPalette &now = widget->palette();
+    if (now.color(role) != c || (role == QPalette::Base && now.color(QPalette::Window) != c)) {
+        QPalette pal = now;
+        pal.setColor(role, c);
+        if (role == QPalette::Base)
+            pal.setColor(QPalette::Window, c);
+        widget->setPalette(pal);
+    }
     if (role == QPalette::Window)
         widget->setAutoFillBackground(true);
 }

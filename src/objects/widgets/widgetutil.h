@@ -15,6 +15,11 @@ namespace pw {
 
 // Stored font -> Qt font; absurd sizes are kept to a sane range.
 QFont ToQFont(const TFont &font);
+// Gives the widget the font. A widget that would inherit an equal font from
+// its parent keeps inheriting (setting fonts is costly); before a widget's
+// font changes, its child controls that inherit keep the font they show, as
+// every object keeps its own stored font.
+void SetControlFont(QWidget *widget, const TFont &font);
 // Sets the widget's font and its text colour.
 void ApplyFont(QWidget *widget, const TFont &font);
 // Fills the widget's background in the colour; clNone leaves it transparent.

@@ -1,0 +1,33 @@
+#pragma once
+
+// The console report, keeping each benchmark's adjusted time per iteration
+// and CPU time (in seconds) and its rate counters for the ratios a benchmark prints at the end.
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    std::map<std::string, double> seconds;
+    std::map<std::string, double> cpuSeconds; // robust when the machine is busy
+    std::map<std::string, double> bytesPerSecond;
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            const std::string name = run.benchmark_name();
+            seconds[name] =
+                run.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(run.time_unit);
+            cpuSeconds[name] =
+                run.GetAdjustedCPUTime() * benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const auto bps = run.counters.find("bytes_per_second");
+            if (bps != run.counters.end())
+                bytesPerSecond[name] = bps->second;
+        }
+    }
+};
