@@ -25,6 +25,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 
 #include <cstdlib>
@@ -108,25 +109,22 @@ int runDesigner(QApplication &app, AppState &state, const QStringList &args)
     }
 
     TGeneralForm generalForm;
-    auto mainForm = std::make_unique<TMainForm>();
+    // The main window holds the page host; it is made first and released last.
     TAutoRunForm pageHost;
+    auto mainForm = std::make_unique<TMainForm>(state, pageHost);
     TEditForm editForm;
     TProgressForm progressForm(mainForm.get());
     TRichEditorForm richEditor(mainForm.get());
+    mainForm->setProgressForm(&progressForm);
+    mainForm->setReleaseConnections([&] { generalForm.releaseConnections(); });
 
-    const StorageContext storage = DefaultStorageContext();
-    bool loaded = false;
-    if (!state.DataFileName.isEmpty())
-        loaded = ReadProjectFile(state.DataFileName, state, storage);
-    if (!loaded) {
-        state.DataFileName.clear();
-        ResetProject(state, true, atNormal, apstScript, 0,
-                     {[&] { generalForm.releaseConnections(); }, {}});
-        state.NewProjectAtStart = true;
-    }
+    // A project that cannot be read leaves a new project and no file.
+    mainForm->startUp(state.DataFileName);
+    state.NewProjectAtStart = mainForm->IsNewProject();
 
-    mainForm->refreshProjectTree(state.Project);
-    mainForm->show();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        mainForm->setGeometry(screen->availableGeometry());
+    mainForm->showMaximized();
     if (startupReportRequested()) {
         writeStartupReport(state,
                            {mainForm.get(), &pageHost, &editForm, &progressForm, &richEditor});

@@ -1,80 +1,966 @@
 #include "designer/mainform.h"
 
-#include "model/records.h"
+#include "common/graphics.h"
+#include "designer/pagetemplate.h"
+#include "designer/progressform.h"
+#include "host/autorunform.h"
+#include "model/appstate.h"
+#include "objects/props/objectcodec.h"
+#include "objects/props/panelprops.h"
+#include "platform/messagebox.h"
+#include "storage/projectfile.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
 #include <QDockWidget>
+#include <QEvent>
+#include <QFileInfo>
+#include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
 #include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <functional>
 
 namespace pw {
 
-TMainForm::TMainForm(QWidget *parent) : QMainWindow(parent)
-{
-    setObjectName(QStringLiteral("MainForm"));
-    setWindowTitle(QStringLiteral("Veltrane Pagewright"));
-    resize(1024, 700);
-
-    QMenu *file = menuBar()->addMenu(tr("&File"));
-    QAction *exit = file->addAction(tr("E&xit"));
-    connect(exit, &QAction::triggered, this, &QWidget::close);
-
-    auto *treeDock = new QDockWidget(tr("Project"), this);
-    treeDock->setObjectName(QStringLiteral("ProjectDock"));
-    m_projectTree = new QTreeWidget(treeDock);
-    m_projectTree->setHeaderHidden(true);
-    treeDock->setWidget(m_projectTree);
-    addDockWidget(Qt::LeftDockWidgetArea, treeDock);
-
-    auto *messageDock = new QDockWidget(tr("Messages"), this);
-    messageDock->setObjectName(QStringLiteral("MessageDock"));
-    m_messages = new QListWidget(messageDock);
-    messageDock->setWidget(m_messages);
-    addDockWidget(Qt::BottomDockWidgetArea, messageDock);
-
-    auto *surface = new QLabel(this);
-    surface->setObjectName(QStringLiteral("DesignArea"));
-    surface->setAlignment(Qt::AlignCenter);
-    surface->setAutoFillBackground(true);
-    setCentralWidget(surface);
-
-    statusBar()->showMessage(tr("Ready"));
-}
-
-TMainForm::~TMainForm() = default;
-
 namespace {
 
-void addSummary(QTreeWidgetItem *parent, const TObjectInfo &info)
+constexpr int KindRole = Qt::UserRole;
+constexpr int ObjectRole = Qt::UserRole + 1;
+enum NodeKind
 {
-    for (const TObjectInfo &child : info.Objects) {
-        auto *item = new QTreeWidgetItem(parent, {child.ObjectName});
-        item->setToolTip(0, ObjectTypeStem(child.ObjectType));
-        addSummary(item, child);
+    RootNode,
+    PageNode,
+    ObjectNode
+};
+
+QString plainText(QString text)
+{
+    return text.remove(u'&');
+}
+
+QIcon pageIcon(bool changed)
+{
+    static QIcon icons[2];
+    QIcon &icon = icons[changed ? 1 : 0];
+    if (icon.isNull()) {
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setPen(QColor(0x505050));
+        p.setBrush(Qt::white);
+        p.drawRect(2, 1, 11, 13);
+        p.fillRect(3, 2, 10, 3, QColor(0x2F6FB5));
+        if (changed) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0xD03030));
+            p.drawEllipse(QRectF(9, 9, 6, 6));
+        }
+        icon = QIcon(pixmap);
     }
+    return icon;
+}
+
+// A small tile with the first letters of the type's name stem.
+QIcon objectIcon(TObjectType type)
+{
+    static QHash<int, QIcon> icons;
+    auto it = icons.constFind(int(type));
+    if (it != icons.constEnd())
+        return *it;
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    const QColor color = QColor::fromHsv((int(type) * 37) % 360, 110, 200);
+    p.setBrush(color);
+    p.setPen(color.darker(150));
+    p.drawRect(0, 1, 15, 13);
+    QFont f = p.font();
+    f.setPixelSize(8);
+    p.setFont(f);
+    p.setPen(Qt::black);
+    p.drawText(QRect(0, 1, 16, 14), Qt::AlignCenter, ObjectTypeStem(int(type)).left(2));
+    return *icons.insert(int(type), QIcon(pixmap));
 }
 
 } // namespace
 
-void TMainForm::refreshProjectTree(const TAutoRunProject &project)
+TMainForm::TMainForm(AppState &state, TAutoRunForm &host, TProgressForm *progress, QWidget *parent)
+    : QMainWindow(parent), m_state(state), m_host(host), m_progress(progress),
+      m_dialogs(std::make_unique<DesignerDialogs>())
 {
-    m_projectTree->clear();
-    auto *root = new QTreeWidgetItem(m_projectTree, {project.AppTitle});
-    for (const TFormData &page : project.Forms) {
-        auto *item = new QTreeWidgetItem(root, {page.FormName});
-        if (page.ObjectInfo)
-            addSummary(item, *page.ObjectInfo);
+    setObjectName(QStringLiteral("MainForm"));
+    m_runtimeExecutable = QCoreApplication::applicationFilePath();
+    m_templateFolder = QDir(m_state.ProgramFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                            : m_state.ProgramFolder)
+                           .filePath(QStringLiteral("Templates"));
+    // The edited page is never on screen; the work area shows its picture.
+    m_host.setAttribute(Qt::WA_DontShowOnScreen, true);
+    createMenus();
+    createToolBar();
+    createLayout();
+    loadSettings();
+    applyWorkAreaColor();
+    resize(1200, 780);
+    updateCaption();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::setDialogs(std::unique_ptr<DesignerDialogs> dialogs)
+{
+    m_dialogs = dialogs ? std::move(dialogs) : std::make_unique<DesignerDialogs>();
+}
+
+QAction *TMainForm::menuAction(const QString &menu, const QString &item) const
+{
+    for (QAction *top : menuBar()->actions()) {
+        if (plainText(top->text()) != plainText(menu) || !top->menu())
+            continue;
+        const std::function<QAction *(QMenu *)> find = [&](QMenu *m) -> QAction * {
+            for (QAction *a : m->actions()) {
+                if (plainText(a->text()) == item)
+                    return a;
+                if (a->menu())
+                    if (QAction *inner = find(a->menu()))
+                        return inner;
+            }
+            return nullptr;
+        };
+        return find(top->menu());
     }
-    m_projectTree->expandAll();
+    return nullptr;
+}
+
+void TMainForm::createMenus()
+{
+    menuBar()->setNativeMenuBar(false);
+    auto add = [this](QMenu *menu, const QString &text, void (TMainForm::*handler)(),
+                      const QKeySequence &key = {}) {
+        QAction *a = menu->addAction(text);
+        if (!key.isEmpty())
+            a->setShortcut(key);
+        if (handler)
+            connect(a, &QAction::triggered, this, handler);
+        else
+            a->setEnabled(false); // comes with the design surface and its editors
+        return a;
+    };
+
+    m_fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+    add(m_fileMenu, QStringLiteral("New Project"), &TMainForm::NewProject1Click);
+    add(m_fileMenu, QStringLiteral("Open..."), &TMainForm::Open1Click,
+        QKeySequence(QStringLiteral("Ctrl+O")));
+    m_reopenMenu = m_fileMenu->addMenu(QStringLiteral("Reopen"));
+    m_fileMenu->addSeparator();
+    add(m_fileMenu, QStringLiteral("Save"), &TMainForm::Save1Click,
+        QKeySequence(QStringLiteral("Ctrl+S")));
+    add(m_fileMenu, QStringLiteral("Save As..."), &TMainForm::SaveAs1Click);
+    m_fileMenu->addSeparator();
+    add(m_fileMenu, QStringLiteral("Build"), &TMainForm::Build1Click,
+        QKeySequence(QStringLiteral("Ctrl+F9")));
+    add(m_fileMenu, QStringLiteral("Run..."), &TMainForm::Run1Click,
+        QKeySequence(QStringLiteral("F9")));
+    m_fileMenu->addSeparator();
+    QAction *exit = m_fileMenu->addAction(QStringLiteral("Exit"));
+    exit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+E")));
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+    connect(m_fileMenu, &QMenu::aboutToShow, this, &TMainForm::rebuildReopenMenu);
+
+    QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    add(edit, QStringLiteral("Database..."), nullptr);
+    edit->addSeparator();
+    add(edit, QStringLiteral("Cut"), nullptr, QKeySequence(QStringLiteral("Ctrl+X")));
+    add(edit, QStringLiteral("Copy"), nullptr, QKeySequence(QStringLiteral("Ctrl+C")));
+    add(edit, QStringLiteral("Paste"), nullptr, QKeySequence(QStringLiteral("Ctrl+V")));
+    add(edit, QStringLiteral("Delete"), nullptr, QKeySequence(QStringLiteral("Ctrl+Del")));
+    edit->addSeparator();
+    QMenu *align = edit->addMenu(QStringLiteral("Align"));
+    for (const char *text : {"Align to Grid", "Align Left", "Align Center", "Align Right",
+                             "Align Top", "Align Center", "Align Bottom"})
+        add(align, QString::fromLatin1(text), nullptr);
+    add(edit, QStringLiteral("Bring to Front"), nullptr);
+    add(edit, QStringLiteral("Send to Back"), nullptr);
+
+    m_formMenu = menuBar()->addMenu(QStringLiteral("F&orm"));
+    add(m_formMenu, QStringLiteral("Add Form"), &TMainForm::AddForm1Click,
+        QKeySequence(QStringLiteral("Ctrl+Alt+P")));
+    add(m_formMenu, QStringLiteral("Duplicate Form"), &TMainForm::DuplicateForm1Click);
+    add(m_formMenu, QStringLiteral("Delete Form"), &TMainForm::DeleteForm1Click);
+    m_formMenu->addSeparator();
+    add(m_formMenu, QStringLiteral("Preview Form..."), &TMainForm::PreviewForm1Click);
+    m_formMenu->addSeparator();
+    add(m_formMenu, QStringLiteral("Move Up"), &TMainForm::MoveUp1Click);
+    add(m_formMenu, QStringLiteral("Move Down"), &TMainForm::MoveDown1Click);
+    connect(m_formMenu, &QMenu::aboutToShow, this, &TMainForm::updateMenuStates);
+
+    QMenu *view = menuBar()->addMenu(QStringLiteral("&View"));
+    for (const char *text : {"Toolbar", "Status Bar", "Left Sidebar", "Right Sidebar"}) {
+        QAction *a = view->addAction(QString::fromLatin1(text));
+        a->setCheckable(true);
+    }
+
+    m_toolsMenu = menuBar()->addMenu(QStringLiteral("&Tools"));
+    QAction *grid = add(m_toolsMenu, QStringLiteral("Display Grid"), &TMainForm::DisplayGrid1Click);
+    grid->setCheckable(true);
+    QAction *snap = add(m_toolsMenu, QStringLiteral("Snap to Grid"), &TMainForm::SnapToGrid1Click);
+    snap->setCheckable(true);
+    add(m_toolsMenu, QStringLiteral("Grid Size..."), &TMainForm::GridSize1Click);
+    add(m_toolsMenu, QStringLiteral("Background Color..."), &TMainForm::BackgroundColor1Click);
+    m_templateActions << m_toolsMenu->addSeparator();
+    m_templateActions
+        << add(m_toolsMenu, QStringLiteral("Load Template..."), &TMainForm::LoadTemplate1Click)
+        << add(m_toolsMenu, QStringLiteral("Preview Template..."),
+               &TMainForm::PreviewTemplate1Click)
+        << add(m_toolsMenu, QStringLiteral("Add Template..."), &TMainForm::AddTemplate1Click)
+        << add(m_toolsMenu, QStringLiteral("Replace Template..."),
+               &TMainForm::ReplaceTemplate1Click)
+        << add(m_toolsMenu, QStringLiteral("Delete Template..."), &TMainForm::DeleteTemplate1Click);
+    m_burnAction = m_toolsMenu->addAction(QStringLiteral("Burn CD/DVD..."));
+    connect(m_burnAction, &QAction::triggered, this, [] {
+        platform::ShowMessage(QStringLiteral("Writing discs is not available yet."),
+                              QStringLiteral("Burn CD/DVD"), platform::MessageIcon::Information);
+    });
+    for (QAction *a : std::as_const(m_templateActions))
+        a->setVisible(false);
+    m_burnAction->setVisible(false);
+    connect(m_toolsMenu, &QMenu::aboutToShow, this, &TMainForm::updateMenuStates);
+
+    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
+    add(help, QStringLiteral("Help Document..."), &TMainForm::HelpDocument1Click,
+        QKeySequence(QStringLiteral("F1")));
+    QAction *support = help->addAction(QStringLiteral("Technical Support..."));
+    connect(support, &QAction::triggered, this, [] {
+        QDesktopServices::openUrl(QUrl(QStringLiteral("https://pagewright.example/support")));
+    });
+    QAction *site = help->addAction(QStringLiteral("Visit Website..."));
+    connect(site, &QAction::triggered, this,
+            [] { QDesktopServices::openUrl(QUrl(QStringLiteral("https://pagewright.example/"))); });
+    help->addSeparator();
+    QAction *whatsNew = help->addAction(QStringLiteral("What's New..."));
+    connect(whatsNew, &QAction::triggered, this, [this] { WhatsNew1Click(false); });
+    add(help, QStringLiteral("About..."), &TMainForm::About1Click);
+    m_debugAction = help->addAction(QStringLiteral("Debug..."));
+    m_debugAction->setVisible(false);
+    connect(m_debugAction, &QAction::triggered, this, [this] {
+        platform::ShowMessage(QStringLiteral("The web server window is not available yet."),
+                              QStringLiteral("Debug"), platform::MessageIcon::Information);
+        m_debugAction->setEnabled(false);
+    });
+}
+
+void TMainForm::createToolBar()
+{
+    m_toolBar = addToolBar(QStringLiteral("Toolbar"));
+    m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_toolBar->installEventFilter(this);
+    QStyle *s = style();
+    struct Button
+    {
+        const char *menu;
+        const char *item;
+        QStyle::StandardPixmap icon;
+        const char *text;
+    };
+    const Button buttons[] = {
+        {"File", "New Project", QStyle::SP_FileIcon, "New"},
+        {"File", "Open...", QStyle::SP_DialogOpenButton, "Open"},
+        {"File", "Save", QStyle::SP_DialogSaveButton, "Save"},
+        {"File", "Build", QStyle::SP_BrowserReload, "Build"},
+        {"File", "Run...", QStyle::SP_MediaPlay, "Run"},
+        {"Edit", "Database...", QStyle::SP_DriveHDIcon, "Database"},
+        {"Edit", "Copy", QStyle::SP_FileDialogDetailedView, "Copy"},
+        {"Edit", "Paste", QStyle::SP_FileDialogListView, "Paste"},
+        {"Form", "Add Form", QStyle::SP_FileDialogNewFolder, "Add Form"},
+        {"Form", "Preview Form...", QStyle::SP_FileDialogContentsView, "Preview"},
+    };
+    for (const Button &b : buttons) {
+        QAction *a = menuAction(QString::fromLatin1(b.menu), QString::fromLatin1(b.item));
+        if (!a)
+            continue;
+        a->setIcon(s->standardIcon(b.icon));
+        a->setIconText(QString::fromLatin1(b.text));
+        m_toolBar->addAction(a);
+        if (qstrcmp(b.item, "Run...") == 0 || qstrcmp(b.item, "Paste") == 0)
+            m_toolBar->addSeparator();
+    }
+
+    QAction *toolbar = menuAction(QStringLiteral("View"), QStringLiteral("Toolbar"));
+    toolbar->setChecked(true);
+    connect(toolbar, &QAction::toggled, m_toolBar, &QWidget::setVisible);
+}
+
+void TMainForm::createLayout()
+{
+    m_leftBar = new QDockWidget(QStringLiteral("Project"), this);
+    m_leftBar->setObjectName(QStringLiteral("LeftSideBar"));
+    m_leftBar->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    auto *splitter = new QSplitter(Qt::Vertical, m_leftBar);
+    m_tree = new QTreeWidget(splitter);
+    m_tree->setObjectName(QStringLiteral("TreeView1"));
+    m_tree->setHeaderHidden(true);
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, &TMainForm::onCurrentNodeChanged);
+    m_gridArea = new QWidget(splitter);
+    m_gridArea->setObjectName(QStringLiteral("ValueListEditor1"));
+    m_gridArea->setMinimumHeight(120);
+    splitter->addWidget(m_tree);
+    splitter->addWidget(m_gridArea);
+    splitter->setSizes({360, 300});
+    m_leftBar->setWidget(splitter);
+    m_leftBar->setMinimumWidth(240);
+    addDockWidget(Qt::LeftDockWidgetArea, m_leftBar);
+
+    m_rightBar = new QDockWidget(QStringLiteral("CD Menu"), this);
+    m_rightBar->setObjectName(QStringLiteral("RightSideBar"));
+    m_rightBar->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    m_rightTabs = new QTabWidget(m_rightBar);
+    auto *folder = new QLabel(QStringLiteral("The project's folder."), m_rightTabs);
+    folder->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    m_rightTabs->addTab(folder, QStringLiteral("CD Folder"));
+    m_templateList = new QListWidget(m_rightTabs);
+    m_templateList->setObjectName(QStringLiteral("TemplateList"));
+    m_templateList->setViewMode(QListView::IconMode);
+    m_templateList->setIconSize(QSize(TemplateIconWidth, TemplateIconHeight));
+    m_templateList->setResizeMode(QListView::Adjust);
+    m_rightTabs->addTab(m_templateList, QStringLiteral("Templates"));
+    m_rightBar->setWidget(m_rightTabs);
+    m_rightBar->setMinimumWidth(170);
+    addDockWidget(Qt::RightDockWidgetArea, m_rightBar);
+    m_rightBar->hide();
+    connect(m_rightTabs, &QTabWidget::currentChanged, this, &TMainForm::updateMenuStates);
+    connect(m_templateList, &QListWidget::itemSelectionChanged, this, &TMainForm::updateMenuStates);
+
+    auto *log = new QDockWidget(QStringLiteral("Messages"), this);
+    log->setObjectName(QStringLiteral("MessageBar"));
+    log->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    m_messages = new QListWidget(log);
+    m_messages->setObjectName(QStringLiteral("MessageList"));
+    log->setWidget(m_messages);
+    addDockWidget(Qt::BottomDockWidgetArea, log);
+    resizeDocks({log}, {90}, Qt::Vertical);
+
+    m_workArea = new QScrollArea(this);
+    m_workArea->setObjectName(QStringLiteral("WorkArea"));
+    m_workArea->setWidgetResizable(true);
+    m_workSurface = new QWidget;
+    m_workSurface->setAutoFillBackground(true);
+    m_workSurface->installEventFilter(this);
+    m_designImage = new QLabel(m_workSurface);
+    m_designImage->setObjectName(QStringLiteral("DesignImage"));
+    m_designImage->setFrameShape(QFrame::Box);
+    m_designImage->hide();
+    m_workArea->setWidget(m_workSurface);
+    setCentralWidget(m_workArea);
+
+    // Moving the focus here makes the property grid validate its editor.
+    m_focusSink = new QLineEdit(this);
+    m_focusSink->setObjectName(QStringLiteral("HiddenEdit"));
+    m_focusSink->setMaxLength(1);
+    m_focusSink->setGeometry(-200, -200, 10, 10);
+
+    m_fileLabel = new QLabel(statusBar());
+    statusBar()->addWidget(m_fileLabel, 1);
+    QAction *status = menuAction(QStringLiteral("View"), QStringLiteral("Status Bar"));
+    status->setChecked(true);
+    connect(status, &QAction::toggled, statusBar(), &QWidget::setVisible);
+    QAction *left = menuAction(QStringLiteral("View"), QStringLiteral("Left Sidebar"));
+    left->setChecked(true);
+    connect(left, &QAction::toggled, m_leftBar, &QWidget::setVisible);
+    QAction *right = menuAction(QStringLiteral("View"), QStringLiteral("Right Sidebar"));
+    right->setVisible(false);
+    connect(right, &QAction::toggled, this, &TMainForm::ShowRightSideBar);
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_workSurface && event->type() == QEvent::Resize)
+        RangeForm();
+    if (watched == m_toolBar && event->type() == QEvent::MouseButtonPress) {
+        // The hidden debug item: Shift, Ctrl and Alt with both buttons down.
+        const auto *e = static_cast<QMouseEvent *>(event);
+        const Qt::KeyboardModifiers all = Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+        if ((e->modifiers() & all) == all && (e->buttons() & Qt::LeftButton) &&
+            (e->buttons() & Qt::RightButton))
+            m_debugAction->setVisible(!m_debugAction->isVisible());
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// --- State ---------------------------------------------------------------------
+
+bool TMainForm::EditChanged() const
+{
+    return m_host.isChanged();
+}
+
+void TMainForm::SetEditChanged(bool changed)
+{
+    m_host.setChanged(changed);
+    if (changed)
+        m_isNewProject = false;
+    UpdateTreeNodeImages();
+}
+
+bool TMainForm::ProjectChanged() const
+{
+    return m_state.ProjectChanged;
+}
+
+void TMainForm::SetProjectChanged(bool changed)
+{
+    m_state.ProjectChanged = changed;
+    if (changed)
+        m_isNewProject = false;
+    UpdateTreeNodeImages();
+}
+
+bool TMainForm::ProjectEditChanged() const
+{
+    if (m_state.ProjectChanged)
+        return true;
+    for (const TFormData &page : m_state.Project.Forms)
+        if (page.FormInfoData)
+            return true;
+    return pageNode(m_loadedPage) && EditChanged();
+}
+
+bool TMainForm::UpdateValueEdit()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (focus != m_focusSink && focus != m_tree)
+        m_focusSink->setFocus(Qt::OtherFocusReason);
+    return UpDateValueEditOk;
+}
+
+void TMainForm::updateCaption()
+{
+    const QString file = m_state.DataFileName.isEmpty()
+                             ? QStringLiteral("not saved")
+                             : QFileInfo(m_state.DataFileName).fileName();
+    setWindowTitle(m_state.Project.AppTitle + QStringLiteral(" (") + file +
+                   QStringLiteral(")[*] - Veltrane Pagewright"));
+    setWindowModified(ProjectEditChanged() && !m_isNewProject);
+}
+
+void TMainForm::showProjectFile()
+{
+    m_fileLabel->setText(m_state.DataFileName);
+    updateCaption();
 }
 
 void TMainForm::logMessage(const QString &text)
 {
     m_messages->addItem(text);
     m_messages->scrollToBottom();
+    statusBar()->showMessage(text, 5000);
+}
+
+// --- Tree ----------------------------------------------------------------------
+
+QTreeWidgetItem *TMainForm::rootNode() const
+{
+    return m_tree->topLevelItemCount() > 0 ? m_tree->topLevelItem(0) : nullptr;
+}
+
+QTreeWidgetItem *TMainForm::pageNode(int index) const
+{
+    QTreeWidgetItem *root = rootNode();
+    return root && index >= 0 && index < root->childCount() ? root->child(index) : nullptr;
+}
+
+int TMainForm::pageIndexOf(QTreeWidgetItem *node) const
+{
+    if (!node)
+        return -1;
+    while (node->parent() && node->parent()->parent())
+        node = node->parent();
+    return node->parent() ? node->parent()->indexOfChild(node) : -1;
+}
+
+TAuObject *TMainForm::objectOf(QTreeWidgetItem *node) const
+{
+    if (!node || node->data(0, KindRole).toInt() != ObjectNode)
+        return nullptr;
+    return reinterpret_cast<TAuObject *>(node->data(0, ObjectRole).value<quintptr>());
+}
+
+int TMainForm::GetObjectImageIndex(TObjectType type)
+{
+    // Images 0 to 9 are the project and page images; the types follow.
+    return 10 + int(type);
+}
+
+void TMainForm::AddObjectTreeNode(QTreeWidgetItem *parentNode, TAuObject &object)
+{
+    auto *node = new QTreeWidgetItem(parentNode);
+    ShowAuObjectSubTreeNode(node, object);
+}
+
+void TMainForm::ShowAuObjectSubTreeNode(QTreeWidgetItem *node, TAuObject &object)
+{
+    node->setText(0, object.ObjectName);
+    node->setIcon(0, objectIcon(object.ObjectType));
+    node->setData(0, KindRole, ObjectNode);
+    node->setData(0, ObjectRole, QVariant::fromValue(quintptr(&object)));
+    object.TreeNode = node;
+    int i = 0;
+    for (TAuObject &child : object.Objects) {
+        if (i < node->childCount())
+            ShowAuObjectSubTreeNode(node->child(i), child);
+        else
+            AddObjectTreeNode(node, child);
+        ++i;
+    }
+    while (node->childCount() > i)
+        delete node->takeChild(node->childCount() - 1);
+}
+
+void TMainForm::ReRangeTreeNode(QTreeWidgetItem *node)
+{
+    TAuObject *object = objectOf(node);
+    if (!object && pageIndexOf(node) == m_loadedPage && node && node->parent() == rootNode())
+        object = m_host.page().PanelObject.get();
+    if (!object)
+        return;
+    QList<QTreeWidgetItem *> children = node->takeChildren();
+    for (TAuObject &child : object->Objects)
+        for (QTreeWidgetItem *c : children)
+            if (objectOf(c) == &child) {
+                node->addChild(c);
+                children.removeOne(c);
+                break;
+            }
+    qDeleteAll(children);
+}
+
+void TMainForm::fillPageNode(int index)
+{
+    QTreeWidgetItem *node = pageNode(index);
+    if (!node)
+        return;
+    const bool blocked = m_tree->blockSignals(true);
+    qDeleteAll(node->takeChildren());
+    TFormData &page = m_state.Project.Forms[std::size_t(index)];
+    page.TreeNode = node;
+    if (index == m_loadedPage) {
+        for (TAuObject &object : m_host.page().PanelObject->Objects)
+            AddObjectTreeNode(node, object);
+    } else if (page.ObjectInfo) {
+        const std::function<void(QTreeWidgetItem *, const TObjectInfo &)> outline =
+            [&](QTreeWidgetItem *parent, const TObjectInfo &info) {
+                for (const TObjectInfo &child : info.Objects) {
+                    auto *item = new QTreeWidgetItem(parent, {child.ObjectName});
+                    item->setIcon(0, objectIcon(child.ObjectType));
+                    item->setData(0, KindRole, ObjectNode);
+                    outline(item, child);
+                }
+            };
+        outline(node, *page.ObjectInfo);
+    }
+    m_tree->blockSignals(blocked);
+}
+
+void TMainForm::ShowTree()
+{
+    m_changingSelection = true;
+    m_tree->clear();
+    auto *root = new QTreeWidgetItem(m_tree);
+    root->setData(0, KindRole, RootNode);
+    for (int i = 0; i < m_state.Project.Forms.count(); ++i) {
+        auto *node = new QTreeWidgetItem(root);
+        node->setData(0, KindRole, PageNode);
+        fillPageNode(i);
+    }
+    UpdateTreeNodeTexts();
+    UpdateTreeNodeImages();
+    root->setExpanded(true);
+    if (QTreeWidgetItem *first = pageNode(0))
+        first->setExpanded(true);
+    m_changingSelection = false;
+    QTreeWidgetItem *select = pageNode(0) ? pageNode(0) : root;
+    if (m_tree->currentItem() == select)
+        selectNode(select);
+    else
+        m_tree->setCurrentItem(select);
+}
+
+void TMainForm::UpdateTreeNodeTexts()
+{
+    QTreeWidgetItem *root = rootNode();
+    if (!root)
+        return;
+    root->setText(0, m_state.Project.AppTitle + QStringLiteral(" [Project]"));
+    for (int i = 0; i < root->childCount() && i < m_state.Project.Forms.count(); ++i)
+        root->child(i)->setText(0, m_state.Project.Forms[std::size_t(i)].FormName +
+                                       (i == 0 ? QStringLiteral(" [Main]") : QString()));
+    updateCaption();
+}
+
+void TMainForm::UpdateTreeNodeImages()
+{
+    if (QTreeWidgetItem *root = rootNode()) {
+        const TAutoRunProject &p = m_state.Project;
+        root->setIcon(0, ProjectKindImage(ProjectKindIcon(p.ApplicationType, p.AppScriptType,
+                                                          p.ApplicationTypeDetail),
+                                          m_state.ProjectChanged));
+        for (int i = 0; i < root->childCount() && i < p.Forms.count(); ++i) {
+            const bool changed =
+                p.Forms[std::size_t(i)].FormInfoData || (i == m_loadedPage && EditChanged());
+            root->child(i)->setIcon(0, pageIcon(changed));
+        }
+    }
+    updateCaption();
+}
+
+void TMainForm::onCurrentNodeChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous)
+{
+    if (m_changingSelection || !current)
+        return;
+    if (ReportConstructing > 0 || !UpdateValueEdit()) {
+        const bool blocked = m_tree->blockSignals(true);
+        m_tree->setCurrentItem(previous);
+        m_tree->blockSignals(blocked);
+        return;
+    }
+    selectNode(current);
+}
+
+void TMainForm::selectNode(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    if (node == rootNode()) {
+        m_designImage->hide();
+        updateMenuStates();
+        return;
+    }
+    const int index = pageIndexOf(node);
+    if (index != m_loadedPage) {
+        m_designImage->hide();
+        // The node may be part of the outline that the load replaces: find
+        // it again by its path below the page.
+        QList<int> path;
+        for (QTreeWidgetItem *n = node; n->parent() && n->parent() != rootNode(); n = n->parent())
+            path.prepend(n->parent()->indexOfChild(n));
+        if (!loadPage(index))
+            return;
+        node = pageNode(index);
+        for (int i : path)
+            if (node && i < node->childCount())
+                node = node->child(i);
+        const bool blocked = m_tree->blockSignals(true);
+        m_tree->setCurrentItem(node);
+        m_tree->blockSignals(blocked);
+    }
+    const std::function<void(TAuObject &)> unselect = [&](TAuObject &o) {
+        o.Selected = false;
+        for (TAuObject &c : o.Objects)
+            unselect(c);
+    };
+    unselect(*m_host.page().PanelObject);
+    if (TAuObject *object = objectOf(node))
+        object->Selected = true;
+    refreshDesignImage();
+    updateMenuStates();
+}
+
+// --- Work area -----------------------------------------------------------------
+
+QImage TMainForm::pagePicture(bool withGrid) const
+{
+    if (m_loadedPage < 0)
+        return {};
+    // Changing the page's frame hides the window; it is shown again, off screen.
+    if (!m_host.isVisible())
+        m_host.show();
+    if (m_host.layout())
+        m_host.layout()->activate();
+    QImage image = m_host.grab().toImage();
+    if (withGrid && m_settings.DisplayGrid && !image.isNull()) {
+        QPainter p(&image);
+        p.setPen(QColor(0x606060));
+        for (int y = 0; y < image.height(); y += m_settings.GridSizeY)
+            for (int x = 0; x < image.width(); x += m_settings.GridSizeX)
+                p.drawPoint(x, y);
+    }
+    return image;
+}
+
+void TMainForm::refreshDesignImage()
+{
+    const QImage image = pagePicture(true);
+    if (image.isNull()) {
+        m_designImage->hide();
+        return;
+    }
+    m_designImage->setPixmap(QPixmap::fromImage(image));
+    m_designImage->resize(image.size() + QSize(2, 2));
+    m_designImage->show();
+    RangeForm();
+}
+
+void TMainForm::RangeForm()
+{
+    const QSize size = m_designImage->size();
+    m_workSurface->setMinimumSize(size + QSize(16, 16));
+    const int x = std::max(8, (m_workSurface->width() - size.width()) / 2);
+    const int y = std::max(8, (m_workSurface->height() - size.height()) / 2);
+    m_designImage->move(x, y);
+}
+
+void TMainForm::applyWorkAreaColor()
+{
+    QPalette palette = m_workSurface->palette();
+    palette.setColor(QPalette::Window, ToQColor(m_settings.BackgroundColor));
+    m_workSurface->setPalette(palette);
+}
+
+void TMainForm::DoPalette()
+{
+    const TAutoRunProject &p = m_state.Project;
+    ShowRightSideBar(p.ApplicationTypeDetail == 2 && p.ApplicationType != atWebStandAlone);
+}
+
+void TMainForm::ShowRightSideBar(bool visible)
+{
+    m_rightBar->setVisible(visible);
+    QAction *right = menuAction(QStringLiteral("View"), QStringLiteral("Right Sidebar"));
+    const bool blocked = right->blockSignals(true);
+    right->setChecked(visible);
+    right->blockSignals(blocked);
+    for (QAction *a : std::as_const(m_templateActions))
+        a->setVisible(visible);
+    m_burnAction->setVisible(visible);
+    if (QAction *db = menuAction(QStringLiteral("Edit"), QStringLiteral("Database...")))
+        db->setIconText(visible ? QStringLiteral("Burn CD/DVD") : QStringLiteral("Database"));
+    if (visible) {
+        refreshTemplateList();
+        m_rightTabs->setCurrentIndex(0);
+    }
+    updateMenuStates();
+}
+
+void TMainForm::updateMenuStates()
+{
+    QTreeWidgetItem *node = m_tree->currentItem();
+    const bool pageOrObject = node && node != rootNode();
+    const bool page = node && node->parent() == rootNode();
+    menuAction(QStringLiteral("Form"), QStringLiteral("Duplicate Form"))->setEnabled(pageOrObject);
+    menuAction(QStringLiteral("Form"), QStringLiteral("Delete Form"))->setEnabled(pageOrObject);
+    menuAction(QStringLiteral("Form"), QStringLiteral("Preview Form..."))->setEnabled(pageOrObject);
+    menuAction(QStringLiteral("Form"), QStringLiteral("Move Up"))->setEnabled(page);
+    menuAction(QStringLiteral("Form"), QStringLiteral("Move Down"))->setEnabled(page);
+    menuAction(QStringLiteral("Tools"), QStringLiteral("Display Grid"))
+        ->setChecked(m_settings.DisplayGrid);
+    menuAction(QStringLiteral("Tools"), QStringLiteral("Snap to Grid"))
+        ->setChecked(m_settings.SnapToGrid);
+    const bool templates =
+        !m_rightBar->isHidden() && m_rightTabs->currentWidget() == m_templateList;
+    const bool chosen = templates && !selectedTemplate().isEmpty();
+    menuAction(QStringLiteral("Tools"), QStringLiteral("Load Template..."))
+        ->setEnabled(templates && pageOrObject);
+    menuAction(QStringLiteral("Tools"), QStringLiteral("Replace Template..."))
+        ->setEnabled(chosen && pageOrObject);
+    menuAction(QStringLiteral("Tools"), QStringLiteral("Add Template..."))
+        ->setEnabled(templates && pageOrObject);
+    menuAction(QStringLiteral("Tools"), QStringLiteral("Preview Template..."))->setEnabled(chosen);
+    menuAction(QStringLiteral("Tools"), QStringLiteral("Delete Template..."))->setEnabled(chosen);
+}
+
+// --- Pages ---------------------------------------------------------------------
+
+bool TMainForm::storeLoadedPage()
+{
+    if (m_loadedPage < 0 || m_loadedPage >= m_state.Project.Forms.count())
+        return true;
+    const TPageData &page = m_host.page();
+    TColor color = clBtnFace;
+    if (const auto *panel = dynamic_cast<const TAuPanelProps *>(page.PanelObject->Properties.get()))
+        color = panel->Color;
+    if (!StorePage(m_state.Project.Forms[std::size_t(m_loadedPage)], page, color,
+                   DefaultStorageContext()))
+        return false;
+    m_host.setChanged(false);
+    UpdateTreeNodeImages();
+    return true;
+}
+
+bool TMainForm::loadPage(int index)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore
+    {
+        ~Restore() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    if (EditChanged() && !storeLoadedPage())
+        return false;
+    if (!m_host.LoadForm(index, false))
+        return false;
+    const int previous = m_loadedPage;
+    m_loadedPage = index;
+    m_host.setChanged(false);
+    if (previous != index)
+        fillPageNode(previous);
+    fillPageNode(index);
+    UpdateTreeNodeImages();
+    return true;
+}
+
+void TMainForm::resetHost()
+{
+    m_host.InitForm(QString());
+    m_host.setChanged(false);
+    m_loadedPage = -1;
+    m_host.FormIndex = -1;
+}
+
+QString TMainForm::newPageName() const
+{
+    for (int n = 1; n <= 10000; ++n) {
+        const QString name = QStringLiteral("Form") + QString::number(n);
+        bool used = false;
+        for (const TFormData &page : m_state.Project.Forms)
+            used = used || page.FormName == name;
+        if (!used)
+            return name;
+    }
+    return {};
+}
+
+void TMainForm::AddForm1Click()
+{
+    if (!UpdateValueEdit())
+        return;
+    const QString name = newPageName();
+    if (name.isEmpty() || (EditChanged() && !storeLoadedPage()))
+        return;
+    m_host.InitForm(name);
+    TFormData &page = m_state.Project.Forms.append();
+    page.FormName = name;
+    const int index = m_state.Project.Forms.count() - 1;
+    const int previous = m_loadedPage;
+    m_loadedPage = index;
+    m_host.FormIndex = index;
+    if (!storeLoadedPage()) {
+        m_state.Project.Forms.take(std::size_t(index));
+        resetHost();
+        ShowTree();
+        return;
+    }
+    auto *node = new QTreeWidgetItem(rootNode());
+    node->setData(0, KindRole, PageNode);
+    fillPageNode(previous);
+    fillPageNode(index);
+    UpdateTreeNodeTexts();
+    SetProjectChanged(true);
+    m_tree->setCurrentItem(node);
+}
+
+void TMainForm::DuplicateForm1Click()
+{
+    if (!UpdateValueEdit() || !m_tree->currentItem() || m_tree->currentItem() == rootNode() ||
+        m_loadedPage < 0)
+        return;
+    const QString name = newPageName();
+    if (name.isEmpty() || (EditChanged() && !storeLoadedPage()))
+        return;
+    // The copy is of the page on screen, whichever node is selected.
+    TFormData &page = m_state.Project.Forms.append();
+    page.FormName = name;
+    const int index = m_state.Project.Forms.count() - 1;
+    const int original = m_loadedPage;
+    m_loadedPage = index;
+    const bool stored = storeLoadedPage();
+    m_loadedPage = original;
+    if (!stored) {
+        m_state.Project.Forms.take(std::size_t(index));
+        return;
+    }
+    auto *node = new QTreeWidgetItem(rootNode());
+    node->setData(0, KindRole, PageNode);
+    fillPageNode(index);
+    UpdateTreeNodeTexts();
+    SetProjectChanged(true);
+    m_tree->setCurrentItem(node);
+}
+
+void TMainForm::DeleteForm1Click()
+{
+    if (!UpdateValueEdit())
+        return;
+    const int index = pageIndexOf(m_tree->currentItem());
+    if (index < 0)
+        return;
+    if (platform::ShowMessage({QStringLiteral("Delete current form, continue?"),
+                               QStringLiteral("Delete form"), platform::MessageIcon::Question,
+                               platform::MessageButtons::YesNo}) != platform::MessageResult::Yes)
+        return;
+    if (index == m_loadedPage)
+        resetHost();
+    else if (index < m_loadedPage)
+        m_host.FormIndex = --m_loadedPage;
+    m_state.Project.Forms.take(std::size_t(index));
+    // The tree selects a neighbour, which loads it.
+    delete pageNode(index);
+    UpdateTreeNodeTexts();
+    SetProjectChanged(true);
+    if (m_loadedPage < 0)
+        selectNode(m_tree->currentItem());
+}
+
+void TMainForm::moveSelectedPage(int delta)
+{
+    if (!UpdateValueEdit())
+        return;
+    QTreeWidgetItem *node = m_tree->currentItem();
+    if (!node || node->parent() != rootNode())
+        return;
+    const int from = rootNode()->indexOfChild(node);
+    const int to = from + delta;
+    if (to < 0 || to >= m_state.Project.Forms.count())
+        return;
+    m_state.Project.Forms.move(std::size_t(from), std::size_t(to));
+    if (m_loadedPage == from)
+        m_loadedPage = to;
+    else if (m_loadedPage == to)
+        m_loadedPage = from;
+    m_host.FormIndex = m_loadedPage;
+    m_changingSelection = true;
+    const bool expanded = node->isExpanded();
+    rootNode()->takeChild(from);
+    rootNode()->insertChild(to, node);
+    node->setExpanded(expanded);
+    m_tree->setCurrentItem(node);
+    m_changingSelection = false;
+    UpdateTreeNodeTexts();
+    SetProjectChanged(true);
+}
+
+void TMainForm::MoveUp1Click()
+{
+    moveSelectedPage(-1);
+}
+
+void TMainForm::MoveDown1Click()
+{
+    moveSelectedPage(1);
 }
 
 } // namespace pw

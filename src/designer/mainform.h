@@ -1,33 +1,247 @@
 #pragma once
 
-#include <QMainWindow>
+#include "designer/designerdialogs.h"
+#include "designer/designersettings.h"
+#include "model/pagedata.h"
 
-class QTreeWidget;
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QDockWidget;
+class QLabel;
+class QLineEdit;
 class QListWidget;
+class QMenu;
+class QProcess;
+class QScrollArea;
+class QTabWidget;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace pw {
 
-struct TAutoRunProject;
+struct AppState;
+class TAutoRunForm;
+class TProgressForm;
 
-// The designer's main window: the project tree, the page being edited, the
-// property grid and the message list.
+// The questions the designer puts to the user through dialogs of its own
+// (files, colours, kinds). Tests replace them; message boxes go through the
+// platform's message handler instead.
+class DesignerDialogs
+{
+public:
+    virtual ~DesignerDialogs() = default;
+    virtual std::optional<NewProjectKind> chooseProjectKind(QWidget *parent);
+    // Empty when cancelled.
+    virtual QString openFileName(QWidget *parent, const QString &folder);
+    virtual QString saveFileName(QWidget *parent, const QString &folder, const QString &name);
+    virtual std::optional<QSize> gridSize(QWidget *parent, QSize current);
+    virtual std::optional<QColor> color(QWidget *parent, const QColor &current);
+    // Runs a modal window until it closes (the preview windows).
+    virtual void runModal(QWidget *window);
+};
+
+// The designer's main window: the project tree above the property grid, the
+// work area with the page being edited, the tool bar and every project-level
+// command. The page being edited lives in a page host that is never shown;
+// the work area shows a picture of it.
 class TMainForm : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit TMainForm(QWidget *parent = nullptr);
+    // The page host holds the edited page; the progress window is optional.
+    TMainForm(AppState &state, TAutoRunForm &host, TProgressForm *progress = nullptr,
+              QWidget *parent = nullptr);
     ~TMainForm() override;
 
-    // Rebuilds the project tree: the project, then its pages with their objects.
-    void refreshProjectTree(const TAutoRunProject &project);
+    void setDialogs(std::unique_ptr<DesignerDialogs> dialogs);
+    void setProgressForm(TProgressForm *progress) { m_progress = progress; }
+    // The program a build copies (this program; tests name the real designer).
+    void setRuntimeExecutable(const QString &fileName) { m_runtimeExecutable = fileName; }
+    void setTemplateFolder(const QString &folder) { m_templateFolder = folder; }
+    QString templateFolder() const { return m_templateFolder; }
+    // Frees the live database connections when the project is replaced.
+    void setReleaseConnections(std::function<void()> release)
+    {
+        m_releaseConnections = std::move(release);
+    }
 
-    // Adds a line to the message list at the bottom of the window.
+    // Start-up: the project named on the command line or a new one, then the
+    // window; 100 ms after it shows, the "What's New?" and recent projects
+    // dialogs (the latter only when no project was named).
+    void startUp(const QString &fileName);
+
+    // Commits a pending property-grid edit; false when the grid refused it.
+    bool UpdateValueEdit();
+    // The property grid sets this when its validation fails.
+    bool UpDateValueEditOk = true;
+    // Raised while a report is being constructed: the tree keeps its selection.
+    int ReportConstructing = 0;
+
+    bool EditChanged() const;
+    void SetEditChanged(bool changed);
+    bool ProjectChanged() const;
+    void SetProjectChanged(bool changed);
+    bool ProjectEditChanged() const;
+    bool IsNewProject() const { return m_isNewProject; }
+
+    void ShowTree();
+    void UpdateTreeNodeImages();
+    void UpdateTreeNodeTexts();
+    void AddObjectTreeNode(QTreeWidgetItem *parentNode, TAuObject &object);
+    void ShowAuObjectSubTreeNode(QTreeWidgetItem *node, TAuObject &object);
+    void ReRangeTreeNode(QTreeWidgetItem *node);
+    static int GetObjectImageIndex(TObjectType type);
+    void DoPalette();
+    void RangeForm();
+
+    void OpenProject(const QString &fileName);
+    bool SaveProjectFile(const QString &orgName);
+    bool SaveProjectAs();
+    // Builds the application; logs its steps. True on success.
+    bool Compile();
+
+    // The menu item with that caption under the top-level menu (tests and the tool bar).
+    QAction *menuAction(const QString &menu, const QString &item) const;
+    QTreeWidget *projectTree() const { return m_tree; }
+    QListWidget *templateList() const { return m_templateList; }
+    QListWidget *messageList() const { return m_messages; }
+    // The "Reopen" sub-menu, rebuilt as when the File menu opens.
+    QMenu *reopenMenu();
+    const DesignerSettings &settings() const { return m_settings; }
+    const TRecentList &recentList() const { return m_recent; }
+    // The page loaded in the host, -1 for none.
+    int loadedPage() const { return m_loadedPage; }
+    // The picture of the loaded page as the work area shows it.
+    QImage pagePicture(bool withGrid) const;
     void logMessage(const QString &text);
 
+    // Handlers of the menu items (the tool bar calls the same).
+    void NewProject1Click();
+    void Open1Click();
+    void Save1Click();
+    void SaveAs1Click();
+    void Build1Click();
+    void Run1Click();
+    void AddForm1Click();
+    void DuplicateForm1Click();
+    void DeleteForm1Click();
+    void PreviewForm1Click();
+    void MoveUp1Click();
+    void MoveDown1Click();
+    void DisplayGrid1Click();
+    void SnapToGrid1Click();
+    void GridSize1Click();
+    void BackgroundColor1Click();
+    void LoadTemplate1Click();
+    void PreviewTemplate1Click();
+    void AddTemplate1Click();
+    void ReplaceTemplate1Click();
+    void DeleteTemplate1Click();
+    void HelpDocument1Click();
+    void WhatsNew1Click(bool atStartup);
+    void About1Click();
+    void ShowRightSideBar(bool visible);
+
+signals:
+    // A program started by Run has ended.
+    void runFinished(int exitCode);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
-    QTreeWidget *m_projectTree = nullptr;
+    void createMenus();
+    void createToolBar();
+    void createLayout();
+    void updateCaption();
+    void updateMenuStates();
+    void rebuildReopenMenu();
+    void showProjectFile();
+    void loadSettings();
+    void saveSettings();
+    void saveRecentList();
+    void refreshDesignImage();
+    void applyWorkAreaColor();
+
+    // The tree.
+    QTreeWidgetItem *rootNode() const;
+    QTreeWidgetItem *pageNode(int index) const;
+    int pageIndexOf(QTreeWidgetItem *node) const; // -1 for the root or none
+    TAuObject *objectOf(QTreeWidgetItem *node) const;
+    void fillPageNode(int index);
+    void onCurrentNodeChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous);
+    void selectNode(QTreeWidgetItem *node);
+
+    // Pages.
+    bool storeLoadedPage();
+    bool loadPage(int index);
+    QString newPageName() const;
+    void resetHost();
+    void moveSelectedPage(int delta);
+
+    // Projects.
+    bool askSaveChanges();
+    void newProject(const NewProjectKind &kind);
+    void addToRecent();
+    QString defaultFolder() const;
+    bool saveForCommand();
+    bool buildForCommand();
+    void startBuiltProgram(const QString &program);
+    void onStartupTimer();
+
+    // Templates.
+    void refreshTemplateList();
+    QString selectedTemplate() const;
+    bool writeTemplate(const QString &fileName);
+    void previewPage(TPageData &&page, const QString &caption);
+
+    AppState &m_state;
+    TAutoRunForm &m_host;
+    TProgressForm *m_progress = nullptr;
+    std::unique_ptr<DesignerDialogs> m_dialogs;
+    std::unique_ptr<SettingsIniFile> m_settingsFile;
+    DesignerSettings m_settings;
+    TRecentList m_recent;
+    TRecentList m_demos;
+    std::function<void()> m_releaseConnections;
+    QString m_runtimeExecutable;
+    QString m_templateFolder;
+    int m_loadedPage = -1;
+    bool m_isNewProject = false;
+    bool m_firstShown = false;
+    bool m_projectNamedAtStart = false;
+    bool m_changingSelection = false;
+
+    QToolBar *m_toolBar = nullptr;
+    QTreeWidget *m_tree = nullptr;
+    QWidget *m_gridArea = nullptr;
+    QDockWidget *m_leftBar = nullptr;
+    QDockWidget *m_rightBar = nullptr;
+    QTabWidget *m_rightTabs = nullptr;
+    QListWidget *m_templateList = nullptr;
+    QScrollArea *m_workArea = nullptr;
+    QWidget *m_workSurface = nullptr;
+    QLabel *m_designImage = nullptr;
+    QLineEdit *m_focusSink = nullptr;
     QListWidget *m_messages = nullptr;
+    QLabel *m_fileLabel = nullptr;
+    QMenu *m_fileMenu = nullptr;
+    QMenu *m_reopenMenu = nullptr;
+    QMenu *m_formMenu = nullptr;
+    QMenu *m_toolsMenu = nullptr;
+    QList<QAction *> m_templateActions;
+    QAction *m_burnAction = nullptr;
+    QAction *m_debugAction = nullptr;
+    QPointer<QProcess> m_runProcess;
 };
 
 } // namespace pw

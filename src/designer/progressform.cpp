@@ -1,6 +1,7 @@
 #include "designer/progressform.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
@@ -11,6 +12,8 @@ TProgressForm::TProgressForm(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("ProgressForm"));
     setModal(true);
     auto *layout = new QVBoxLayout(this);
+    m_label = new QLabel(this);
+    layout->addWidget(m_label);
     m_bar = new QProgressBar(this);
     layout->addWidget(m_bar);
     resize(360, 60);
@@ -36,6 +39,16 @@ void TProgressForm::setPosition(int position)
 void TProgressForm::finish()
 {
     hide();
+}
+
+} // namespace pw
+
+namespace pw {
+
+void TProgressForm::setMessage(const QString &text)
+{
+    m_label->setText(text);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 } // namespace pw

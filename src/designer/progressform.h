@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QProgressBar;
 
 namespace pw {
@@ -18,8 +19,11 @@ public:
     void start(const QString &caption, int range);
     void setPosition(int position);
     void finish();
+    // A line of text above the bar (the build's steps).
+    void setMessage(const QString &text);
 
 private:
+    QLabel *m_label = nullptr;
     QProgressBar *m_bar = nullptr;
 };
 

@@ -151,7 +151,7 @@ TEST_F(StartupProcess, DesignerOpensItsWindowsWithANewProject)
     EXPECT_EQ(classes, (QStringList{"pw::TMainForm", "pw::TAutoRunForm", "pw::TEditForm",
                                     "pw::TProgressForm", "pw::TRichEditorForm"}));
     const QJsonObject main = r.report["windows"].toArray()[0].toObject();
-    EXPECT_EQ(main["title"].toString(), "Veltrane Pagewright");
+    EXPECT_EQ(main["title"].toString(), "Desktop Application (not saved)[*] - Veltrane Pagewright");
     EXPECT_TRUE(main["visible"].toBool());
 }
 
