@@ -369,6 +369,60 @@ TEST(Login, ConstantTimeComparison)
     EXPECT_FALSE(EqualsConstantTime("", "x"));
 }
 
+// Real mouse events on a sample of types run the objects' lists in the order
+// the user caused them; a check box has toggled before its click list runs.
+TEST_F(PageHost, MouseEventsRunTheWiredListsInOrder)
+{
+    TPageData page;
+    page.FormFade = false;
+    TAuObject &panel = addObject(*page.PanelObject, otPanel, "Panel1");
+    panel.Width = 200;
+    panel.Height = 100;
+    TAuObject &button = addObject(*page.PanelObject, otStandardButton, "Button1");
+    button.Left = 250;
+    TAuObject &shape = addObject(*page.PanelObject, otShape, "Shape1");
+    shape.Top = 150;
+    TAuObject &check = addObject(*page.PanelObject, otCheckBox, "Check1");
+    check.Left = 250;
+    check.Top = 150;
+    addMessage(panel.OnEnterActions, "panel enter");
+    addMessage(panel.OnDblClickActions, "panel double");
+    addMessage(panel.OnLeaveActions, "panel leave");
+    addMessage(button.OnMouseDownActions, "button down");
+    addMessage(button.OnMouseUpActions, "button up");
+    addMessage(button.OnClickActions, "button click");
+    addMessage(shape.OnClickActions, "shape click");
+    // The click list of the check box shows its state through a condition.
+    TAuAction &test = check.OnClickActions.Actions.append();
+    test.Command = ctIfThenElse;
+    test.OptionInt = 4; // ObjectSelected
+    test.Param1 = "Check1";
+    addMessage(test.Actions1, "checked");
+    addMessage(test.Actions2, "not checked");
+    addPage(page, "Form1");
+
+    TAutoRunForm host(App(), executor());
+    host.openPage(0, PageOpenMode::Normal, false, 0);
+    TAutoRunForm *w = openWindow(0);
+    ASSERT_TRUE(w);
+    auto widget = [&](const char *name) {
+        return qobject_cast<QWidget *>(w->GetAuObjectFromName(name)->ObjectControl.data());
+    };
+    QWidget *p = widget("Panel1");
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), p->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(p, &enter);
+    QTest::mouseDClick(p, Qt::LeftButton);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(p, &leave);
+    QTest::mouseClick(widget("Button1"), Qt::LeftButton);
+    QTest::mouseClick(widget("Shape1"), Qt::LeftButton);
+    QTest::mouseClick(widget("Check1"), Qt::LeftButton, {},
+                      QPoint(8, widget("Check1")->height() / 2));
+    EXPECT_EQ(messages, (QStringList{"Test: panel enter", "Test: panel double", "Test: panel leave",
+                                     "Test: button down", "Test: button up", "Test: button click",
+                                     "Test: shape click", "Test: checked"}));
+}
+
 TEST_F(PageHost, DesignerRoleRunsNoPageLists)
 {
     App().IsDesigner = true;
