@@ -2,7 +2,10 @@
 
 #include "database/fieldformat.h"
 
+#include <cmath>
+
 #include <QFile>
+#include <QLocale>
 #include <QSaveFile>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -487,19 +490,32 @@ QVariant DataSet::value(int row, int field)
     return d.lookupDataSet->lookup(d.lookupKeyFields, keys, d.lookupResultField);
 }
 
-QString DataSet::text(int row, int field)
+namespace {
+
+QString plainText(const QVariant &v)
 {
-    const QVariant v = value(row, field);
     if (v.isNull())
         return {};
     switch (v.typeId()) {
+    case QMetaType::QString:
+        return v.toString();
     case QMetaType::QByteArray:
         return QStringLiteral("(BLOB)");
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Int:
+        return QString::number(v.toInt());
+    case QMetaType::LongLong:
+        return QString::number(v.toLongLong());
     case QMetaType::Double:
-    case QMetaType::Float:
-        return QString::number(v.toDouble(), 'g', 15);
+    case QMetaType::Float: {
+        // Whole numbers print as integers; others with the fewest digits
+        // that read back as the same value.
+        const double d = v.toDouble();
+        if (std::abs(d) < 1e15 && d == std::trunc(d))
+            return QString::number(qint64(d));
+        return QString::number(d, 'g', QLocale::FloatingPointShortest);
+    }
     case QMetaType::QDate:
         return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
     case QMetaType::QDateTime:
@@ -509,12 +525,22 @@ QString DataSet::text(int row, int field)
     }
 }
 
+} // namespace
+
+QString DataSet::text(int row, int field)
+{
+    return plainText(value(row, field));
+}
+
 QString DataSet::displayText(int row, int field)
 {
     if (field < 0 || field >= int(m_fields.size()))
         return {};
     const DataField &d = m_fields[size_t(field)];
-    return FormatFieldText(d.format, d.type, value(row, field), text(row, field));
+    const QVariant v = value(row, field);
+    if (d.format.isEmpty())
+        return plainText(v);
+    return FormatFieldText(d.format, d.type, v, plainText(v));
 }
 
 QVariant DataSet::fieldValue(const QString &name)

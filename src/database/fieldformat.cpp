@@ -3,6 +3,7 @@
 #include "methods/datetimeformat.h"
 
 #include <QDateTime>
+#include <QHash>
 
 #include <cmath>
 
@@ -76,8 +77,11 @@ Section parseSection(const QString &f)
 
 QString group(const QString &digits)
 {
-    QString out;
     const qsizetype n = digits.size();
+    if (n <= 3)
+        return digits;
+    QString out;
+    out.reserve(n + n / 3);
     for (qsizetype i = 0; i < n; ++i) {
         if (i > 0 && (n - i) % 3 == 0)
             out += u',';
@@ -127,14 +131,22 @@ QString formatSection(const Section &s, double v)
     return s.prefix + body + s.suffix;
 }
 
-} // namespace
-
-QString FormatFloat(const QString &format, double value)
+// A format's sections, parsed once: a grid formats the same column for
+// every row it shows.
+struct Parsed
 {
-    if (format.isEmpty())
-        return QString::number(value, 'g', 15);
-    if (!std::isfinite(value))
-        return QString::number(value);
+    QList<Section> sections;
+    QStringList texts;
+};
+
+const Parsed &parsed(const QString &format)
+{
+    thread_local QHash<QString, Parsed> cache;
+    auto it = cache.constFind(format);
+    if (it != cache.constEnd())
+        return *it;
+    if (cache.size() > 256)
+        cache.clear();
     // Sections split at ";" outside quotes.
     QStringList sections;
     QString cur;
@@ -153,11 +165,28 @@ QString FormatFloat(const QString &format, double value)
         cur += c;
     }
     sections << cur;
+    Parsed p;
+    p.texts = sections;
+    for (const QString &text : sections)
+        p.sections << parseSection(text);
+    return *cache.insert(format, p);
+}
+
+} // namespace
+
+QString FormatFloat(const QString &format, double value)
+{
+    if (format.isEmpty())
+        return QString::number(value, 'g', 15);
+    if (!std::isfinite(value))
+        return QString::number(value);
+    const Parsed &p = parsed(format);
+    const QStringList &sections = p.texts;
     if (value == 0 && sections.size() >= 3 && !sections[2].isEmpty())
-        return formatSection(parseSection(sections[2]), 0);
+        return formatSection(p.sections[2], 0);
     if (value < 0 && sections.size() >= 2 && !sections[1].isEmpty())
-        return formatSection(parseSection(sections[1]), -value);
-    const Section s = parseSection(sections[0]);
+        return formatSection(p.sections[1], -value);
+    const Section &s = p.sections[0];
     const QString text = formatSection(s, std::abs(value));
     // A negative value that rounds to zero shows without a sign.
     const bool negative = value < 0 && formatSection(s, 0) != text;

@@ -321,4 +321,29 @@ std::optional<SelectionState> HeadlessHost::selection(TAuObject &object)
     }
 }
 
+HeadlessDatabases::~HeadlessDatabases() = default;
+
+void HeadlessHost::databaseCommand(TCommandType command, const QString &connection)
+{
+    databases ? databases->databaseCommand(command, connection)
+              : ActionHost::databaseCommand(command, connection);
+}
+
+void HeadlessHost::dataSetCommand(const DataSetRequest &request)
+{
+    databases ? databases->dataSetCommand(request) : ActionHost::dataSetCommand(request);
+}
+
+std::optional<bool> HeadlessHost::dataSetState(TAuObject &dataSet, DataSetQuery query)
+{
+    return databases ? databases->dataSetState(dataSet, query)
+                     : ActionHost::dataSetState(dataSet, query);
+}
+
+std::optional<bool> HeadlessHost::databaseConnected(const QString &connection)
+{
+    return databases ? databases->databaseConnected(connection)
+                     : ActionHost::databaseConnected(connection);
+}
+
 } // namespace pw

@@ -12,11 +12,24 @@
 
 namespace pw {
 
+// The databases of a headless page, supplied by the database layer
+// (database/headlessdatabase.h); without them the defaults say that
+// databases are not available.
+class HeadlessDatabases
+{
+public:
+    virtual ~HeadlessDatabases();
+    virtual void databaseCommand(TCommandType command, const QString &connection) = 0;
+    virtual void dataSetCommand(const DataSetRequest &request) = 0;
+    virtual std::optional<bool> dataSetState(TAuObject &dataSet, DataSetQuery query) = 0;
+    virtual std::optional<bool> databaseConnected(const QString &connection) = 0;
+};
+
 // A host without windows, for tests and the command-line tool: it records
 // what a page would do (pages opened and closed, messages, objects set, shell
 // requests) as lines of text in log, answers messages from a script, and keeps
-// the state of objects in memory. Databases, reports and charts keep the
-// defaults: they say that they are not available.
+// the state of objects in memory. Databases come from `databases` when set;
+// reports and charts keep the defaults: they say that they are not available.
 class HeadlessHost : public ActionHost
 {
 public:
@@ -72,6 +85,11 @@ public:
                      const SettingValue &value) override;
     void setStatusPanelText(int index, const QString &text) override;
     std::optional<SelectionState> selection(TAuObject &object) override;
+    void databaseCommand(TCommandType command, const QString &connection) override;
+    void dataSetCommand(const DataSetRequest &request) override;
+    std::optional<bool> dataSetState(TAuObject &dataSet, DataSetQuery query) override;
+    std::optional<bool> databaseConnected(const QString &connection) override;
+    HeadlessDatabases *databases = nullptr; // not owned
 
     ObjectState &stateOf(TAuObject &object) { return m_objects[&object]; }
     void setModal(bool modal) { m_modal = modal; }

@@ -3,6 +3,8 @@
 #include "dbfixture.h"
 
 #include "database/dataset.h"
+#include "database/headlessdatabase.h"
+#include "engine/executor.h"
 
 #include <QFile>
 #include <QSqlRecord>
@@ -517,6 +519,61 @@ TEST_P(DataSetTest, FailuresLeaveTheDataSetUsable)
     }
     d.next();
     EXPECT_EQ(name(d), "bert");
+}
+
+TEST_P(DataSetTest, ActionCommandsOnAHeadlessPage)
+{
+    App().Project.Forms.clear();
+    App().Project.Forms.append().FormName = "Page1";
+    HeadlessHost host(App(), 0);
+    TAuObject &cust = host.root.Objects.append();
+    cust.ObjectName = "Cust";
+    cust.ObjectType = otDBTable;
+    auto props = std::make_unique<TAuDBTableProps>();
+    props->DatabaseName = "DB";
+    props->TableName = t("customers");
+    props->IndexFieldNames = "id";
+    cust.Properties = std::move(props);
+    TAuObject &edit = host.root.Objects.append();
+    edit.ObjectName = "Edit1";
+    edit.ObjectType = otEdit;
+    host.stateOf(edit).text = "Zed";
+    HeadlessDatabase databases(host);
+    databases.prepare();
+
+    auto act = [](TAuActions &list, TCommandType c, const QString &p1, const QString &p2 = {},
+                  const QString &p3 = {}, bool option = false) {
+        TAuAction &a = list.Actions.append();
+        a.Command = c;
+        a.Param1 = p1;
+        a.Param2 = p2;
+        a.Param3 = p3;
+        a.OptionBool = option;
+    };
+    TAuActions list;
+    act(list, ctOpenDataSet, "Cust");
+    act(list, ctDataSetNext, "Cust");
+    act(list, ctSetDataSetFieldValue, "Cust", "name", "Edit1");
+    act(list, ctDataSetPost, "Cust");
+    Executor executor(App());
+    executor.RunEvent(list, host);
+    EXPECT_EQ(scalar("SELECT name FROM " + t("customers") + " WHERE id = 2").toString(), "Zed");
+    EXPECT_TRUE(host.log.contains("event Cust AfterPost")) << host.log.join('\n').toStdString();
+    EXPECT_EQ(host.dataSetState(cust, DataSetQuery::HasRecords), true);
+
+    TAuActions locate;
+    host.stateOf(edit).text = "Car";
+    act(locate, ctDataSetLocate, "Cust", "name", "Edit1", true);
+    executor.RunEvent(locate, host);
+    EXPECT_EQ(databases.objectFor(&cust)->dataSet().fieldValue("name").toString(), "Carla");
+
+    TAuActions close;
+    act(close, ctCloseDatabase, "DB");
+    executor.RunEvent(close, host);
+    EXPECT_EQ(host.databaseConnected("DB"), false);
+    EXPECT_EQ(host.dataSetState(cust, DataSetQuery::Active), false);
+    App().Project.Forms.clear();
+    m_conn->DoOpen(2); // for the clean-up
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DataSetTest,
