@@ -237,7 +237,11 @@ int RunProgram(int argc, char **argv)
                                         [&] { return platform::ReadVersionInfo(executable); });
     if (state.IsDesigner)
         return runDesigner(app, state, QCoreApplication::arguments());
-    return runBuiltApplication(app, state);
+    const int status = runBuiltApplication(app, state);
+    // The designer's Run passes its window: it comes back to the front.
+    if (const auto handle = platform::WindowHandleArgument(QCoreApplication::arguments()))
+        platform::BringWindowToFront(*handle);
+    return status;
 }
 
 } // namespace pw

@@ -8,9 +8,11 @@
 #include <QPalette>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QWindow>
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <type_traits>
 
 #if defined(Q_OS_WIN)
@@ -209,6 +211,31 @@ bool ReplaceFile(const QString &from, const QString &to)
     }
     return true;
 #endif
+}
+
+std::optional<quint64> WindowHandleArgument(const QStringList &arguments)
+{
+    if (arguments.size() < 3)
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong value = arguments[2].trimmed().toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return static_cast<quint64>(value);
+}
+
+bool BringWindowToFront(quint64 handle)
+{
+    // Only X11 lets one program raise another's window; elsewhere nothing
+    // happens, as on systems that refuse to give away the foreground.
+    if (handle == 0 || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return false;
+    std::unique_ptr<QWindow> window(QWindow::fromWinId(static_cast<WId>(handle)));
+    if (!window)
+        return false;
+    window->raise();
+    window->requestActivate();
+    return true;
 }
 
 QColor SystemColor(int index)

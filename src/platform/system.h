@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace pw::platform {
 
 // What start-up needs to know of the operating system.
@@ -23,6 +25,14 @@ QString UnsupportedSystemMessage(const OsVersion &version);
 
 // Full path of the running executable (works before the application object exists).
 QString ExecutablePath();
+
+// The window handle a built program is given as its second command-line
+// argument (arguments as QCoreApplication::arguments() lists them, the
+// program first), when that argument is a decimal number.
+std::optional<quint64> WindowHandleArgument(const QStringList &arguments);
+// Brings another program's window to the front where the windowing system
+// lets a program do that (X11); false where it cannot (Wayland, offscreen).
+bool BringWindowToFront(quint64 handle);
 
 // True when the file name is the designer's: "Pagewright.exe" everywhere, and
 // also "Pagewright" where executables carry no suffix. Letter case is ignored.

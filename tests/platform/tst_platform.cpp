@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -123,4 +124,31 @@ TEST(System, StoredPathsAndErrorTexts)
     EXPECT_FALSE(SystemErrorText(2).isEmpty());
     SetLastSystemError(13);
     EXPECT_EQ(LastSystemError(), 13);
+}
+
+// The second argument names the window to bring back; the first is ignored.
+TEST(System, WindowHandleArgument)
+{
+    struct Case
+    {
+        QStringList arguments;
+        std::optional<quint64> handle;
+    };
+    const Case cases[] = {
+        {{"app"}, std::nullopt},
+        {{"app", "12345"}, std::nullopt},
+        {{"app", "x", "12345"}, 12345},
+        {{"app", "x", " 77 "}, 77},
+        {{"app", "x", "12ab"}, std::nullopt},
+        {{"app", "x", ""}, std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(WindowHandleArgument(c.arguments), c.handle)
+            << c.arguments.join(' ').toStdString();
+    // Nothing to raise under the offscreen platform; a window that does not
+    // exist under X11 costs a warning, never a crash.
+    const bool raised = BringWindowToFront(12345);
+    if (QGuiApplication::platformName() != "xcb") {
+        EXPECT_FALSE(raised);
+    }
 }

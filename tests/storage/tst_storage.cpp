@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "support/messagecapture.h"
 
 using namespace pw;
@@ -554,4 +557,37 @@ TEST_F(ProjectFiles, BuiltImagesAreFoundFromTheEnd)
     TPageData page;
     ASSERT_TRUE(LoadPage(runtime.Project.Forms[1], page, runtime, ctx));
     EXPECT_EQ(page.Caption, "Page 1");
+}
+
+// A built program whose file cannot be opened at first (held by a scanner, a
+// copy still finishing: here it appears only after a while) is read once it
+// can be; one that never can be gives the system's message after the retries.
+TEST_F(ProjectFiles, BuiltImageIsReadOnceItCanBeOpened)
+{
+    AppState project;
+    fillProject(project, 1);
+    ASSERT_TRUE(SaveProjectFile(project, path("p.pwp"), {}, ctx));
+    project.DataFileName = path("p.pwp");
+    ASSERT_TRUE(writeFile(path("staged"), QByteArray(100, 'x')));
+    ASSERT_TRUE(AppendProject(path("staged"), path("p.pwp"), project, ctx));
+
+    SetOpenRetryDelayForTesting(5);
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        QFile::rename(path("staged"), path("app"));
+    });
+    AppState runtime;
+    runtime.DataFileName = path("app");
+    const bool read = ReadProjectImage(path("app"), runtime, ctx);
+    release.join();
+    EXPECT_TRUE(read);
+    EXPECT_EQ(runtime.Project.Forms.count(), 1);
+
+    const int before = messages.lines.size();
+    SetOpenRetryDelayForTesting(1);
+    EXPECT_FALSE(ReadProjectImage(path("never"), runtime, ctx));
+    SetOpenRetryDelayForTesting(1000);
+    ASSERT_EQ(messages.lines.size(), before + 1);
+    EXPECT_TRUE(messages.lines.last().contains(path("never")))
+        << messages.lines.last().toStdString();
 }
