@@ -16,7 +16,8 @@ cmake --build "$build" -j2
 fuzz/run.sh 0
 
 # A real PostgreSQL server for the database tests, stopped however the run ends.
-eval "$(scripts/pg-test-server.sh start)"
+pg_env=$(scripts/pg-test-server.sh start)
+eval "$pg_env"
 trap 'scripts/pg-test-server.sh stop "$PW_TEST_PG_DIR"' EXIT
 
 export QT_QPA_PLATFORM=offscreen

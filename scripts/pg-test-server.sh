@@ -24,14 +24,17 @@ as_owner() {
     fi
 }
 
+# A port of 127.0.0.1 that nothing listens on (bash's /dev/tcp connects).
 free_port() {
-    python3 - <<'PY'
-import socket
-s = socket.socket()
-s.bind(("127.0.0.1", 0))
-print(s.getsockname()[1])
-s.close()
-PY
+    local p
+    for _ in $(seq 50); do
+        p=$((20000 + RANDOM % 40000))
+        if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then
+            echo "$p"
+            return 0
+        fi
+    done
+    return 1
 }
 
 case "${1:-}" in
@@ -45,9 +48,21 @@ start)
     as_owner "$bindir/initdb" -D "$dir/data" -U pwtest --pwfile="$dir/pw" \
         --auth-local=trust --auth-host=scram-sha-256 -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1
     rm -f "$dir/pw"
-    port=$(free_port)
-    as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 \
-        -o "-h 127.0.0.1 -p $port -k $dir -c fsync=off -c full_page_writes=off" start >/dev/null
+    # Another program may take the port between the test and the start: retry.
+    started=
+    for _ in 1 2 3 4 5; do
+        port=$(free_port)
+        if as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 \
+            -o "-h 127.0.0.1 -p $port -k $dir -c fsync=off -c full_page_writes=off" \
+            start >/dev/null; then
+            started=1
+            break
+        fi
+    done
+    if [[ -z "$started" ]]; then
+        echo "pg-test-server: the server did not start; see $dir/server.log" >&2
+        exit 1
+    fi
     as_owner "$bindir/createdb" -h "$dir" -p "$port" -U pwtest pwtest
     echo "export PW_TEST_PG_DIR=$dir"
     echo "export PW_TEST_PG_HOST=127.0.0.1"

@@ -26,6 +26,11 @@ DataSetModel::DataSetModel(DataSet *dataSet, QObject *parent)
         beginResetModel();
         endResetModel();
     });
+    connect(dataSet, &QObject::destroyed, this, [this] {
+        beginResetModel();
+        m_dataSet = nullptr;
+        endResetModel();
+    });
 }
 
 int DataSetModel::rowCount(const QModelIndex &parent) const

@@ -126,6 +126,11 @@ void PageDatabase::prepare()
             auto object = std::make_unique<DataSetObject>(o, *this);
             order.push_back(object.get());
             m_objects[&o] = std::move(object);
+            // The record goes with its widget (the designer deletes objects):
+            // its data set goes too.
+            if (QObject *w = o.ObjectControl.data())
+                connect(w, &QObject::destroyed, this,
+                        [this, record = &o] { m_objects.erase(record); });
         }
     // (1) everything closed, without messages
     for (DataSetObject *d : order)
