@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -211,6 +212,125 @@ TEST_F(BoundPage, ControlsShowFollowAndPostEdits)
     EXPECT_EQ(edit->text(), "Cleo");
     EXPECT_EQ(grid->currentIndex().row(), dataSet().recNo());
     EXPECT_TRUE(messages.filter("Failed").isEmpty()) << messages.join('\n').toStdString();
+}
+
+// Every kind of bound control shows the current record and writes back what
+// the user changes; a detail table follows its master.
+TEST_F(BoundPage, EveryControlShowsAndWrites)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "setup2");
+        db.setDatabaseName(m_dir.filePath("shop.db"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("CREATE TABLE orders (id INTEGER PRIMARY KEY, customer_id INTEGER, "
+                           "amount REAL, paid TEXT, size TEXT, note TEXT)"));
+        ASSERT_TRUE(q.exec("INSERT INTO orders VALUES (1, 1, 1234.5, 'Y', 'S', 'first'), "
+                           "(2, 3, 20, 'N', 'B', 'second'), (3, 1, 7, 'N', 'S', '')"));
+    }
+    QSqlDatabase::removeDatabase("setup2");
+
+    TPageData page;
+    page.PanelObject->Properties = ObjectCodec().create(otPanel);
+    TAuObject &root = *page.PanelObject;
+    auto &cust = props<TAuDBTableProps>(addObject(root, otDBTable, "Cust", 0));
+    cust.DatabaseName = "Shop";
+    cust.TableName = "customers";
+    cust.IndexFieldNames = "id";
+    cust.Active = true;
+    auto &ord = props<TAuDBTableProps>(addObject(root, otDBTable, "Ord", 0));
+    ord.DatabaseName = "Shop";
+    ord.TableName = "orders";
+    ord.IndexFieldNames = "id";
+    ord.FieldFormats = {{"amount", "#,##0.00"}};
+    ord.Active = true;
+    auto &det = props<TAuDBTableProps>(addObject(root, otDBTable, "Det", 0));
+    det.DatabaseName = "Shop";
+    det.TableName = "orders";
+    det.MasterSource = "Cust";
+    det.MasterFields = "customer_id=id";
+    det.Active = true;
+    auto &text = props<TAuDBTextProps>(addObject(root, otDBText, "Amount", 10));
+    text.DataSetName = "Ord";
+    text.DataField = "amount";
+    auto &check = props<TAuDBCheckBoxProps>(addObject(root, otDBCheckBox, "Paid", 40));
+    check.DataSetName = "Ord";
+    check.DataField = "paid";
+    check.ValueChecked = "Y";
+    check.ValueUnchecked = "N";
+    auto &lookup = props<TAuDBLookupComboBoxProps>(addObject(root, otDBLookupComboBox, "Who", 70));
+    lookup.DataSetName = "Ord";
+    lookup.DataField = "customer_id";
+    lookup.ListDataSetName = "Cust";
+    lookup.KeyField = "id";
+    lookup.ListField = "name";
+    auto &radio = props<TAuDBRadioGroupProps>(addObject(root, otDBRadioGroup, "Size", 100));
+    radio.DataSetName = "Ord";
+    radio.DataField = "size";
+    radio.Items = {"Small", "Big"};
+    radio.Values = {"S", "B"};
+    auto &memo = props<TAuDBMemoProps>(addObject(root, otDBMemo, "Note", 130));
+    memo.DataSetName = "Ord";
+    memo.DataField = "note";
+    props<TAuDBGridProps>(addObject(root, otDBGrid, "Details", 160)).DataSetName = "Det";
+    m_host = std::make_unique<TAutoRunForm>(App(), PageExecutor());
+    m_host->LoadPageData(std::move(page), false);
+    m_host->show();
+
+    auto *amount = widget<TAuDBText>("Amount");
+    auto *paid = widget<TAuDBCheckBox>("Paid");
+    auto *who = widget<TAuDBLookupComboBox>("Who");
+    auto *size = widget<TAuDBRadioGroup>("Size");
+    auto *note = widget<TAuDBMemo>("Note");
+    auto *details = widget<TAuDBGrid>("Details");
+    ASSERT_TRUE(amount && paid && who && size && note && details);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_EQ(amount->text(), "1,234.50");
+    EXPECT_TRUE(paid->isChecked());
+    ASSERT_EQ(who->count(), 3);
+    EXPECT_EQ(who->currentText(), "Anna");
+    const QList<QRadioButton *> sizes = size->findChildren<QRadioButton *>();
+    ASSERT_EQ(sizes.size(), 2);
+    EXPECT_TRUE(sizes[0]->isChecked());
+    EXPECT_EQ(note->toPlainText(), "first");
+    EXPECT_EQ(details->model()->rowCount(), 2); // Anna's two orders
+
+    // The user changes every control; the record is posted by moving on.
+    paid->click();
+    who->setCurrentIndex(2);
+    emit who->activated(2);
+    sizes[1]->click();
+    note->selectAll();
+    QTest::keyClicks(note, "changed");
+    DataSet &orders =
+        PageDatabase::of(*m_host).objectFor(m_host->GetAuObjectFromName("Ord"))->dataSet();
+    EXPECT_EQ(orders.state(), DataSetState::Edit);
+    orders.next();
+    EXPECT_EQ(amount->text(), "20.00");
+    EXPECT_FALSE(paid->isChecked());
+    EXPECT_EQ(who->currentText(), "Carla");
+    EXPECT_TRUE(sizes[1]->isChecked());
+
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "check2");
+    db.setDatabaseName(m_dir.filePath("shop.db"));
+    ASSERT_TRUE(db.open());
+    QSqlQuery q("SELECT paid, customer_id, size, note FROM orders WHERE id = 1", db);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), "N");
+    EXPECT_EQ(q.value(1).toInt(), 3);
+    EXPECT_EQ(q.value(2).toString(), "B");
+    EXPECT_EQ(q.value(3).toString(), "changed");
+    q.finish();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase("check2");
+
+    // The detail grid follows its master.
+    DataSet &customers =
+        PageDatabase::of(*m_host).objectFor(m_host->GetAuObjectFromName("Cust"))->dataSet();
+    customers.last(); // Carla has orders 1 (changed above) and 2
+    EXPECT_EQ(details->model()->rowCount(), 2);
+    customers.prior(); // bert has none
+    EXPECT_EQ(details->model()->rowCount(), 0);
 }
 
 } // namespace
