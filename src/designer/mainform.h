@@ -180,6 +180,7 @@ private:
     void fillPageNode(int index);
     void onCurrentNodeChanged(QTreeWidgetItem *current, QTreeWidgetItem *previous);
     void selectNode(QTreeWidgetItem *node);
+    void showTabSheetsOf(TAuObject &object);
 
     // Pages.
     bool storeLoadedPage();

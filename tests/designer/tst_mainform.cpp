@@ -43,6 +43,8 @@ public:
     std::deque<std::optional<NewProjectKind>> kinds;
     std::deque<QString> openNames;
     std::deque<QString> saveNames;
+    std::optional<QSize> grid;
+    std::optional<QColor> background;
     std::function<void(QWidget *)> whileModal;
     int modalRuns = 0;
 
@@ -60,6 +62,8 @@ public:
     {
         return take(saveNames);
     }
+    std::optional<QSize> gridSize(QWidget *, QSize) override { return grid; }
+    std::optional<QColor> color(QWidget *, const QColor &) override { return background; }
     void runModal(QWidget *window) override
     {
         ++modalRuns;
@@ -616,4 +620,134 @@ TEST_F(MainFormTest, BuildAndRunStartTheBuiltApplication)
     EXPECT_TRUE(QDir(marker).exists());
     EXPECT_FALSE(QFile::exists(dir.filePath("messages.txt")));
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
+TEST_F(MainFormTest, SavingUnchangedWritesNothingButMovesTheProjectUp)
+{
+    const QString first = dir.filePath("first.pwp");
+    const QString second = dir.filePath("second.pwp");
+    dialogs->saveNames.push_back(first);
+    trigger("File", "Save");
+    dialogs->kinds.push_back(NewProjectKind{atWebStandAlone, apstNone, 0});
+    trigger("File", "New Project");
+    dialogs->saveNames.push_back(second);
+    trigger("File", "Save");
+    EXPECT_EQ(form->recentList()[0].ProjectFileName, second);
+    EXPECT_EQ(form->recentList()[0].Icon, 2);
+
+    dialogs->openNames.push_back(first);
+    trigger("File", "Open...");
+    const QByteArray bytes = pw::testing::readFile(first);
+    // Replace the file's content behind the designer's back: an unchanged
+    // project must not be written again.
+    ASSERT_TRUE(pw::testing::writeFile(first, bytes + "tail"));
+    trigger("File", "Save");
+    EXPECT_EQ(pw::testing::readFile(first), bytes + "tail");
+    EXPECT_EQ(form->recentList()[0].ProjectFileName, first);
+    EXPECT_EQ(form->recentList()[1].ProjectFileName, second);
+    SettingsIniFile ini(App().SettingsFile);
+    EXPECT_EQ(ini.value("START", "DEFAULTFILE"), first);
+    EXPECT_EQ(ini.recentList("RECENT")[0].ProjectFileName, first);
+}
+
+TEST_F(MainFormTest, OldPagesAreConvertedOnOpen)
+{
+    struct Case
+    {
+        QList<int> oldPages;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {{0}, {"Convert\tConvert old version project."}},
+        {{0, 1}, {"Convert\tConvert old version project."}},
+        {{1}, {}},
+        {{}, {}},
+    };
+    for (const Case &c : cases) {
+        AppState state;
+        pw::testing::fillProject(state, 2, 1);
+        state.Project.ApplicationType = atNormal;
+        for (int i : c.oldPages)
+            state.Project.Forms[std::size_t(i)].WebFormObjectsPosition = 0;
+        const QString file = dir.filePath(QStringLiteral("old%1.pwp").arg(c.oldPages.size()));
+        ASSERT_TRUE(SaveProjectFile(state, file, {}, DefaultStorageContext()));
+        if (form->ProjectEditChanged())
+            answers.push_back(MessageResult::No); // the previous case's conversion
+        messages.clear();
+        dialogs->openNames.push_back(file);
+        trigger("File", "Open...");
+        messages.removeAll("Confirm\tSave changes to project?");
+        EXPECT_EQ(messages, c.messages);
+        EXPECT_EQ(form->ProjectEditChanged(), !c.oldPages.isEmpty());
+        if (!c.oldPages.isEmpty()) {
+            EXPECT_EQ(form->loadedPage(), c.oldPages.last());
+        }
+    }
+}
+
+TEST_F(MainFormTest, SelectingAnObjectOnATabSheetShowsThatSheet)
+{
+    AppState state;
+    state.Project.AppTitle = "Tabs";
+    TPageData page;
+    page.PanelObject->Properties = ObjectCodec().create(otPanel);
+    auto add = [](TAuObject &parent, TObjectType type, const QString &name) -> TAuObject & {
+        TAuObject &o = parent.Objects.append();
+        o.ObjectType = type;
+        o.ObjectName = name;
+        o.Properties = ObjectCodec().create(type);
+        return o;
+    };
+    TAuObject &notebook = add(*page.PanelObject, otTabNotebook, "Notebook1");
+    add(add(notebook, otTabSheet, "Sheet1"), otStandardButton, "OnFirst");
+    add(add(notebook, otTabSheet, "Sheet2"), otStandardButton, "OnSecond");
+    TFormData &f = state.Project.Forms.append();
+    f.FormName = "Form1";
+    ASSERT_TRUE(StorePage(f, page, 0, DefaultStorageContext()));
+    const QString file = dir.filePath("tabs.pwp");
+    ASSERT_TRUE(SaveProjectFile(state, file, {}, DefaultStorageContext()));
+    dialogs->openNames.push_back(file);
+    trigger("File", "Open...");
+
+    auto *tabs = qobject_cast<QWidget *>(host->page().PanelObject->Objects[0].ObjectControl.data())
+                     ->findChild<QTabWidget *>();
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 2);
+    QTreeWidgetItem *notebookNode = form->projectTree()->topLevelItem(0)->child(0)->child(0);
+    ASSERT_EQ(notebookNode->text(0), "Notebook1");
+    for (int sheet : {1, 0, 1}) {
+        QTreeWidgetItem *button = notebookNode->child(sheet)->child(0);
+        form->projectTree()->setCurrentItem(button);
+        EXPECT_EQ(tabs->currentIndex(), sheet) << button->text(0).toStdString();
+    }
+    EXPECT_TRUE(host->page().PanelObject->Objects[0].Objects[1].Objects[0].Selected);
+    EXPECT_FALSE(host->page().PanelObject->Objects[0].Objects[0].Objects[0].Selected);
+}
+
+TEST_F(MainFormTest, GridAndBackgroundSettingsAreSavedTogether)
+{
+    dialogs->grid = QSize(12, 5);
+    trigger("Tools", "Grid Size...");
+    dialogs->background = QColor(0x10, 0x20, 0x30);
+    trigger("Tools", "Background Color...");
+    trigger("Tools", "Snap to Grid");
+    const DesignerSettings expected{true, false, 12, 5, 0x302010};
+    EXPECT_EQ(form->settings(), expected);
+    EXPECT_EQ(SettingsIniFile(App().SettingsFile).settings(), expected);
+
+    // Cancelled or unchanged: nothing is written.
+    ASSERT_TRUE(QFile::remove(App().SettingsFile));
+    dialogs->grid = std::nullopt;
+    trigger("Tools", "Grid Size...");
+    dialogs->grid = QSize(12, 5);
+    trigger("Tools", "Grid Size...");
+    dialogs->background = std::nullopt;
+    trigger("Tools", "Background Color...");
+    EXPECT_FALSE(QFile::exists(App().SettingsFile));
+
+    // A new window reads them back.
+    closeWindow();
+    openWindow();
+    EXPECT_EQ(form->settings(), expected);
+    EXPECT_FALSE(form->menuAction("Tools", "Snap to Grid")->isChecked());
 }
