@@ -915,7 +915,9 @@ void DataSet::masterMoved()
 {
     if (!active())
         return;
-    if (m_state != DataSetState::Browse)
+    // Pending changes are written before the rows change; what cannot be
+    // written was reported and is dropped with the old rows.
+    if (m_state != DataSetState::Browse && !post())
         cancel();
     if (!runSelect()) {
         close();
