@@ -735,6 +735,12 @@ TEST_F(MainFormTest, GridAndBackgroundSettingsAreSavedTogether)
     EXPECT_EQ(form->settings(), expected);
     EXPECT_EQ(SettingsIniFile(App().SettingsFile).settings(), expected);
 
+    // A new window reads them back.
+    closeWindow();
+    openWindow();
+    EXPECT_EQ(form->settings(), expected);
+    EXPECT_FALSE(form->menuAction("Tools", "Snap to Grid")->isChecked());
+
     // Cancelled or unchanged: nothing is written.
     ASSERT_TRUE(QFile::remove(App().SettingsFile));
     dialogs->grid = std::nullopt;
@@ -744,10 +750,18 @@ TEST_F(MainFormTest, GridAndBackgroundSettingsAreSavedTogether)
     dialogs->background = std::nullopt;
     trigger("Tools", "Background Color...");
     EXPECT_FALSE(QFile::exists(App().SettingsFile));
+}
 
-    // A new window reads them back.
-    closeWindow();
-    openWindow();
-    EXPECT_EQ(form->settings(), expected);
-    EXPECT_FALSE(form->menuAction("Tools", "Snap to Grid")->isChecked());
+TEST_F(MainFormTest, WebPagesArePreviewedAsDesktopPagesOnlyWhenAsked)
+{
+    dialogs->kinds.push_back(NewProjectKind{atWebStandAlone, apstScript, 0});
+    trigger("File", "New Project");
+    const QString question = "Preview Form\tThe project is for Web Application. Can not preview "
+                             "form as a web page. Preview form as a Windows form?";
+    answers.push_back(MessageResult::No);
+    trigger("Form", "Preview Form...");
+    EXPECT_EQ(dialogs->modalRuns, 0);
+    trigger("Form", "Preview Form...");
+    EXPECT_EQ(dialogs->modalRuns, 1);
+    EXPECT_EQ(messages, (QStringList{question, question}));
 }
