@@ -13,6 +13,7 @@
 #include "objects/props/listprops.h"
 #include "objects/props/objectcodec.h"
 #include "objects/widgets/control.h"
+#include "objects/widgets/listwidgets.h"
 #include "objects/widgets/picture.h"
 #include "platform/messagebox.h"
 #include "storage/projectfile.h"
@@ -1051,7 +1052,29 @@ void TAutoRunForm::objectCustomEvent(TAuObject &object, const QString &name)
 {
     if (!running() || !m_hasPage)
         return;
+    QPointer<TAutoRunForm> self = this;
     FireCustomEvent(&object, name);
+    if (self && m_hasPage && object.ObjectType == otTreeView && name == QLatin1String("OnChange"))
+        treeSelectionChanged(object);
+}
+
+void TAutoRunForm::treeSelectionChanged(TAuObject &tree)
+{
+    auto *view = qobject_cast<TAuTreeView *>(widgetOf(tree));
+    const auto *props = dynamic_cast<const TAuTreeViewProps *>(tree.Properties.get());
+    if (!view || !props)
+        return;
+    QTreeWidgetItem *node = view->currentItem();
+    // The associated list view shows the selected node's items.
+    if (!props->AssociatedListView.isEmpty())
+        if (TAuObject *list = GetAuObjectFromName(props->AssociatedListView);
+            list && list->ObjectType == otListView)
+            if (auto *listView = qobject_cast<TAuListView *>(widgetOf(*list)))
+                listView->showRows(TAuTreeView::listViewRows(node));
+    // Selections made while the page is built run no item actions.
+    TListViewItem *record = view->itemRecord(node);
+    if (!CancelTreeViewEvent && record && node->isSelected())
+        runList(record->ObjectItemActions.OnSelectActions);
 }
 
 void TAutoRunForm::showEvent(QShowEvent *event)

@@ -196,6 +196,7 @@ private:
     void applyIcon();
     void setAlpha(int value);
     void runList(TAuActions &list);
+    void treeSelectionChanged(TAuObject &tree);
     void onTimer2();
     void onTimer3();
     void onTimer4();

@@ -5,6 +5,7 @@
 #include "host/autorunform.h"
 #include "host/loginform.h"
 #include "model/appstate.h"
+#include "objects/props/listprops.h"
 #include "objects/props/objectcodec.h"
 #include "platform/messagebox.h"
 #include "storage/projectfile.h"
@@ -14,6 +15,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -421,6 +423,49 @@ TEST_F(PageHost, MouseEventsRunTheWiredListsInOrder)
     EXPECT_EQ(messages, (QStringList{"Test: panel enter", "Test: panel double", "Test: panel leave",
                                      "Test: button down", "Test: button up", "Test: button click",
                                      "Test: shape click", "Test: checked"}));
+}
+
+// Selecting a tree node fills the associated list view with copies of the
+// node's items, captioned by its children, and runs the node's select list.
+TEST_F(PageHost, TreeSelectionFillsTheListViewAndRunsTheNodesActions)
+{
+    TPageData page;
+    page.FormFade = false;
+    TAuObject &tree = addObject(*page.PanelObject, otTreeView, "Tree1");
+    TAuObject &list = addObject(*page.PanelObject, otListView, "List1");
+    list.Left = 200;
+    auto &treeProps = static_cast<TAuTreeViewProps &>(*tree.Properties);
+    treeProps.AssociatedListView = "List1";
+    TTreeNode &folder = treeProps.Nodes.append();
+    folder.Data.Caption = "Folder";
+    addMessage(folder.Data.ObjectItemActions.OnSelectActions, "folder selected");
+    for (const char *name : {"first", "second"}) {
+        folder.Nodes.append().Data.Caption = QString(name) + " child";
+        TListViewItem &row = folder.Data.ListViewItems.append();
+        row.Caption = name;
+        row.SubItems = "detail";
+    }
+    treeProps.Nodes.append().Data.Caption = "Other";
+    addPage(page, "Form1");
+
+    TAutoRunForm host(App(), executor());
+    host.openPage(0, PageOpenMode::Normal, false, 0);
+    TAutoRunForm *w = openWindow(0);
+    ASSERT_TRUE(w);
+    auto *treeView = qobject_cast<QTreeWidget *>(w->GetAuObjectFromName("Tree1")->ObjectControl);
+    auto *listView = qobject_cast<QTreeWidget *>(w->GetAuObjectFromName("List1")->ObjectControl);
+    ASSERT_TRUE(treeView && listView);
+    treeView->setCurrentItem(treeView->topLevelItem(0));
+    ASSERT_EQ(listView->topLevelItemCount(), 2);
+    EXPECT_EQ(listView->topLevelItem(0)->text(0), "first child");
+    EXPECT_EQ(listView->topLevelItem(1)->text(0), "second child");
+    EXPECT_EQ(messages, QStringList{"Test: folder selected"});
+
+    // A node without items empties the list; the stored items stay as they were.
+    treeView->setCurrentItem(treeView->topLevelItem(1));
+    EXPECT_EQ(listView->topLevelItemCount(), 0);
+    EXPECT_EQ(folder.Data.ListViewItems.count(), 2);
+    EXPECT_EQ(messages.size(), 1);
 }
 
 TEST_F(PageHost, DesignerRoleRunsNoPageLists)

@@ -1,10 +1,13 @@
 #include "objects/widgets/listwidgets.h"
 
 #include "objects/props/listprops.h"
+#include "objects/props/subrecords.h"
 #include "objects/widgets/picture.h"
 #include "objects/widgets/widgetutil.h"
+#include "storage/streams.h"
 
 #include <QHeaderView>
+#include <QSignalBlocker>
 
 namespace pw {
 
@@ -62,6 +65,34 @@ TListViewItem *TAuTreeView::itemRecord(QTreeWidgetItem *item) const
     return recordOf(item);
 }
 
+OwnedList<TListViewItem> TAuTreeView::listViewRows(QTreeWidgetItem *node)
+{
+    OwnedList<TListViewItem> rows;
+    TListViewItem *record = recordOf(node);
+    if (!record)
+        return rows;
+    int position = 0;
+    for (const TListViewItem &item : record->ListViewItems) {
+        // Through the stored form: icon, actions and children are copies.
+        QByteArray bytes;
+        OutStream out(&bytes);
+        if (!WriteListItem(out, item))
+            break;
+        auto copy = std::make_unique<TListViewItem>();
+        InStream in(bytes);
+        if (!ReadListItem(in, *copy))
+            break;
+        copy->TreeNode = nullptr;
+        if (position < node->childCount()) {
+            copy->TreeNode = node->child(position);
+            copy->Caption = node->child(position)->text(0);
+        }
+        rows.append(std::move(copy));
+        ++position;
+    }
+    return rows;
+}
+
 void TAuTreeView::doApply()
 {
     auto *p = propsAs<TAuTreeViewProps>();
@@ -114,7 +145,18 @@ void TAuListView::doApply()
     const int icon = p->ViewStyle == 0 ? Bounded(p->IconWidth, 1, 256) : 16;
     setIconSize(QSize(icon, icon));
     setSelectionBehavior(p->RowSelect ? SelectRows : SelectItems);
-    for (TListViewItem &record : p->Items) {
+    m_rows.clear();
+    fillRows(p->Items);
+}
+
+void TAuListView::fillRows(OwnedList<TListViewItem> &records)
+{
+    auto *p = propsAs<TAuListViewProps>();
+    if (!p)
+        return;
+    const bool report = p->ViewStyle == 3;
+    const int columns = columnCount();
+    for (TListViewItem &record : records) {
         auto *item = new QTreeWidgetItem(this);
         item->setText(0, record.Caption);
         if (report) {
@@ -128,6 +170,14 @@ void TAuListView::doApply()
         setRecord(item, &record);
         item->setSelected(record.Selected);
     }
+}
+
+void TAuListView::showRows(OwnedList<TListViewItem> rows)
+{
+    const QSignalBlocker quiet(this);
+    clear();
+    m_rows = std::move(rows);
+    fillRows(m_rows);
 }
 
 void TAuListView::doStore()

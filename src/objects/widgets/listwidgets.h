@@ -17,6 +17,9 @@ public:
     explicit TAuTreeView(QWidget *parent = nullptr);
     // The record of a shown node, or null.
     TListViewItem *itemRecord(QTreeWidgetItem *item) const;
+    // The rows an associated list view shows for a node: deep copies of the
+    // node's list items, each captioned by the node's child at its position.
+    static OwnedList<TListViewItem> listViewRows(QTreeWidgetItem *node);
 
 protected:
     void doApply() override;
@@ -29,10 +32,17 @@ class TAuListView : public QTreeWidget, public TAuControl
 public:
     explicit TAuListView(QWidget *parent = nullptr);
     TListViewItem *itemRecord(QTreeWidgetItem *item) const;
+    // Shows rows of its own in place of the stored items (a tree view's
+    // selected node); its change event stays quiet meanwhile.
+    void showRows(OwnedList<TListViewItem> rows);
 
 protected:
     void doApply() override;
     void doStore() override;
+
+private:
+    void fillRows(OwnedList<TListViewItem> &records);
+    OwnedList<TListViewItem> m_rows; // shown in place of the stored items
 };
 
 } // namespace pw
