@@ -434,10 +434,14 @@ QImage TMainForm::pagePicture(bool withGrid) const
         m_host.layout()->activate();
     QImage image = m_host.grab().toImage();
     if (withGrid && m_settings.DisplayGrid && !image.isNull()) {
+        // The grid belongs to the page's client area, not its menu or status bar.
+        QRect area = image.rect();
+        if (const QWidget *panel = m_host.pagePanel(); panel && panel->isVisible())
+            area = QRect(panel->mapTo(&m_host, QPoint(0, 0)), panel->size()) & image.rect();
         QPainter p(&image);
         p.setPen(QColor(0x606060));
-        for (int y = 0; y < image.height(); y += m_settings.GridSizeY)
-            for (int x = 0; x < image.width(); x += m_settings.GridSizeX)
+        for (int y = area.top(); y <= area.bottom(); y += m_settings.GridSizeY)
+            for (int x = area.left(); x <= area.right(); x += m_settings.GridSizeX)
                 p.drawPoint(x, y);
     }
     return image;
