@@ -733,6 +733,8 @@ bool DataSet::post()
         return true;
     if (m_state == DataSetState::Inactive)
         return fail(kNotOpen);
+    // A cursor still open on the table could meet the written row again.
+    fetchAll();
     const QString table = m_db.driver()->escapeIdentifier(m_table, QSqlDriver::TableName);
     const QString driver = m_db.driverName();
     const bool returning = driver == QLatin1String("QSQLITE") || driver == QLatin1String("QPSQL");
@@ -837,6 +839,7 @@ bool DataSet::remove()
         return fail(QStringLiteral("The data set has no record to delete."));
     if (m_state == DataSetState::Edit)
         cancel();
+    fetchAll();
     QVariantList binds;
     const QString where = whereKey(m_rows[size_t(m_cur)], binds, {});
     QSqlQuery q(m_db);

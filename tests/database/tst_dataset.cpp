@@ -7,6 +7,7 @@
 #include "engine/executor.h"
 
 #include <QFile>
+#include <QSet>
 #include <QSqlRecord>
 #include <QTcpServer>
 
@@ -519,6 +520,29 @@ TEST_P(DataSetTest, FailuresLeaveTheDataSetUsable)
     }
     d.next();
     EXPECT_EQ(name(d), "bert");
+}
+
+TEST_P(DataSetTest, WritesWhileRowsAreStillUnread)
+{
+    QStringList values;
+    for (int i = 1000; i < 1200; ++i) // clear of the keys the database gives
+        values << QString("(%1, 1, %1)").arg(i);
+    exec("INSERT INTO " + t("orders") + " (id, customer_id, amount) VALUES " + values.join(','));
+    table("Ord", "orders");
+    ASSERT_TRUE(page().obj("Ord").DoActive(true, 1));
+    DataSet &d = page().ds("Ord");
+    ASSERT_LT(d.fetchedCount(), 204); // read as needed
+    ASSERT_TRUE(d.insert());
+    d.setFieldValue("amount", 1);
+    ASSERT_TRUE(d.post()) << d.lastError().toStdString();
+    d.next();
+    ASSERT_TRUE(d.remove());
+    EXPECT_EQ(d.recordCount(), 204);
+    QSet<qint64> ids;
+    for (int row = 0; row < d.recordCount(); ++row)
+        ids.insert(d.value(row, d.fieldIndex("id")).toLongLong());
+    EXPECT_EQ(ids.size(), 204); // no row read twice
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM " + t("orders")).toInt(), 204);
 }
 
 TEST_P(DataSetTest, ActionCommandsOnAHeadlessPage)
