@@ -187,6 +187,7 @@ private:
     bool loadPage(int index);
     QString newPageName() const;
     void resetHost();
+    void initNewPage(const QString &caption);
     void moveSelectedPage(int delta);
 
     // Projects.

@@ -9,6 +9,7 @@
 #include "objects/props/objectcodec.h"
 #include "objects/props/panelprops.h"
 #include "platform/messagebox.h"
+#include "storage/pageblock.h"
 #include "storage/projectfile.h"
 
 #include <QApplication>
@@ -55,6 +56,29 @@ bool TMainForm::loadPage(int index)
     return true;
 }
 
+void TMainForm::initNewPage(const QString &caption)
+{
+    m_host.InitForm(caption);
+    // A new page's panel has no caption and no border, and is white in a web
+    // application; the page is loaded again with those settings.
+    const StorageContext ctx = DefaultStorageContext();
+    QByteArray block;
+    OutStream out(&block);
+    TPageData page;
+    if (!WritePageBlock(out, m_host.page(), ctx) || !out.flush())
+        return;
+    InStream in(block);
+    if (!ReadPageBlock(in, page, ctx))
+        return;
+    if (auto *panel = dynamic_cast<TAuPanelProps *>(page.PanelObject->Properties.get())) {
+        panel->Back.Caption.clear();
+        panel->Back.Border = pbbNone;
+        panel->BorderStyle = 0;
+        panel->Color = m_state.Project.ApplicationType == atWebStandAlone ? clWhite : clBtnFace;
+    }
+    m_host.LoadPageData(std::move(page), false);
+}
+
 void TMainForm::resetHost()
 {
     m_host.InitForm(QString());
@@ -83,7 +107,7 @@ void TMainForm::AddForm1Click()
     const QString name = newPageName();
     if (name.isEmpty() || (EditChanged() && !storeLoadedPage()))
         return;
-    m_host.InitForm(name);
+    initNewPage(name);
     TFormData &page = m_state.Project.Forms.append();
     page.FormName = name;
     const int index = m_state.Project.Forms.count() - 1;

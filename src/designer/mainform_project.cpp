@@ -317,7 +317,7 @@ void TMainForm::newProject(const NewProjectKind &kind)
     ResetHooks hooks;
     hooks.releaseConnections = m_releaseConnections;
     hooks.prepareFirstPage = [this](TFormData &page) {
-        m_host.InitForm(page.FormName);
+        initNewPage(page.FormName);
         m_loadedPage = 0;
         m_host.FormIndex = 0;
         storeLoadedPage();

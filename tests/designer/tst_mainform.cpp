@@ -9,6 +9,7 @@
 #include "model/appstate.h"
 #include "model/projectops.h"
 #include "objects/props/objectcodec.h"
+#include "objects/props/panelprops.h"
 #include "platform/messagebox.h"
 #include "storage/projectfile.h"
 
@@ -258,6 +259,12 @@ TEST_F(MainFormTest, NewProjectOfEachKind)
         EXPECT_TRUE(form->IsNewProject());
         EXPECT_EQ(form->loadedPage(), 0);
         EXPECT_TRUE(App().DataFileName.isEmpty());
+        const auto *panel =
+            dynamic_cast<const TAuPanelProps *>(host->page().PanelObject->Properties.get());
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->Back.Caption.isEmpty());
+        EXPECT_EQ(panel->Back.Border, pbbNone);
+        EXPECT_EQ(panel->Color, c.kind.type == atWebStandAlone ? clWhite : clBtnFace);
     }
     // A fresh project is replaced without a question.
     EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
