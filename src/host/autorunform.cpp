@@ -2,9 +2,11 @@
 
 #include "engine/executor.h"
 #include "engine/targets.h"
+#include "host/dbhost.h"
 #include "host/loginform.h"
 #include "methods/methodcatalog.h"
 #include "model/appstate.h"
+#include "model/projectops.h"
 #include "objects/props/basicprops.h"
 #include "objects/props/dataawareprops.h"
 #include "objects/props/dbprops.h"
@@ -40,6 +42,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
+#include <QSet>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -644,6 +647,88 @@ TAuObject *TAutoRunForm::GetAuObjectFromName(const QString &name)
 TMenuItemData *TAutoRunForm::GetMenuItemFromName(const QString &name)
 {
     return FindMenuItem(menuItems(), name, scriptType());
+}
+
+DataSetObject *TAutoRunForm::GetDataSourceFromName(const QString &objectName)
+{
+    TAuObject *object = GetAuObjectFromName(objectName);
+    if (!object || (object->ObjectType != otDBTable && object->ObjectType != otDBQuery))
+        return nullptr;
+    return PageDatabase::of(*this).objectFor(object);
+}
+
+TAuImageListProps *TAutoRunForm::GetImageListFromName(const QString &objectName)
+{
+    TAuObject *object = GetAuObjectFromName(objectName);
+    if (!object || object->ObjectType != otImageList)
+        return nullptr;
+    return dynamic_cast<TAuImageListProps *>(object->Properties.get());
+}
+
+namespace {
+
+bool NameUsedBelow(const TAuObject &parent, const QString &name)
+{
+    // Iterative: pages may nest deeply.
+    std::vector<const TAuObject *> pending{&parent};
+    while (!pending.empty()) {
+        const TAuObject *o = pending.back();
+        pending.pop_back();
+        for (const TAuObject &child : o->Objects) {
+            if (child.ObjectName.compare(name, Qt::CaseInsensitive) == 0)
+                return true;
+            pending.push_back(&child);
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool TAutoRunForm::IsNewObjectName(const QString &objectName) const
+{
+    return !m_page.PanelObject || !NameUsedBelow(*m_page.PanelObject, objectName);
+}
+
+QString TAutoRunForm::GetNewObjectName(TObjectType type) const
+{
+    return NewObjectName(m_page.PanelObject.get(), nullptr, type, apstScript);
+}
+
+void TAutoRunForm::SetPasteObjectName(TAuObject &object, bool clear)
+{
+    std::vector<TAuObject *> subtree{&object};
+    for (std::size_t i = 0; i < subtree.size(); ++i)
+        for (TAuObject &child : subtree[i]->Objects)
+            subtree.push_back(&child);
+    if (clear) {
+        for (TAuObject *o : subtree)
+            if (!o->ObjectName.isEmpty() && !IsNewObjectName(o->ObjectName))
+                o->ObjectName.clear();
+        return;
+    }
+    // New names are also kept apart from the names inside the pasted group,
+    // which is not on the page yet: two nameless buttons get two names.
+    QSet<QString> taken;
+    for (const TAuObject *o : subtree)
+        if (!o->ObjectName.isEmpty())
+            taken.insert(o->ObjectName.toLower());
+    const TAuObject none;
+    for (TAuObject *o : subtree) {
+        if (!o->ObjectName.isEmpty())
+            continue;
+        QString stem = NewObjectName(&none, nullptr, o->ObjectType, apstScript);
+        while (!stem.isEmpty() && stem.back().isDigit())
+            stem.chop(1);
+        for (int n = 1;; ++n) {
+            const QString name = stem + QString::number(n);
+            if (!taken.contains(name.toLower()) && IsNewObjectName(name)) {
+                o->ObjectName = name;
+                taken.insert(name.toLower());
+                break;
+            }
+        }
+    }
 }
 
 PageNameSource TAutoRunForm::names() const

@@ -20,6 +20,9 @@ class QLabel;
 
 namespace pw {
 
+class DataSetObject;
+class TAuImageListProps;
+
 struct AppState;
 class Executor;
 
@@ -87,6 +90,18 @@ public:
 
     TAuObject *GetAuObjectFromName(const QString &name);
     TMenuItemData *GetMenuItemFromName(const QString &name);
+    // The run-time data set of a table or query object of the page, else null.
+    DataSetObject *GetDataSourceFromName(const QString &objectName);
+    // The props (images and tray settings) of an image list object, else null.
+    TAuImageListProps *GetImageListFromName(const QString &objectName);
+
+    // Naming on the page, by the whole-page rule (any depth, letter case
+    // ignored): a name no object of the page has; the type's stem with the
+    // first number that gives one; and for pasted objects, with `clear` the
+    // names in use are emptied, without it the empty names filled.
+    bool IsNewObjectName(const QString &objectName) const;
+    QString GetNewObjectName(TObjectType type) const;
+    void SetPasteObjectName(TAuObject &object, bool clear);
 
     // The page's name lists for the editors.
     PageNameSource names() const;

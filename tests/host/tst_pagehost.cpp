@@ -468,6 +468,47 @@ TEST_F(PageHost, TreeSelectionFillsTheListViewAndRunsTheNodesActions)
     EXPECT_EQ(messages.size(), 1);
 }
 
+// The page's own naming routines and lookups.
+TEST_F(PageHost, NamesAndLookupsOnThePage)
+{
+    TPageData page;
+    TAuObject &panel = addObject(*page.PanelObject, otPanel, "Panel1");
+    addObject(panel, otStandardButton, "Button1");
+    addObject(*page.PanelObject, otImageList, "Images");
+    addObject(*page.PanelObject, otDBTable, "Table1");
+    TAutoRunForm host(App(), executor());
+    host.LoadPageData(std::move(page), false);
+
+    EXPECT_FALSE(host.IsNewObjectName("button1")) << "any depth, letter case ignored";
+    EXPECT_TRUE(host.IsNewObjectName("Button2"));
+    EXPECT_EQ(host.GetNewObjectName(otStandardButton), "Button2");
+
+    // A pasted panel: names in use are cleared, then every empty one filled,
+    // also apart from each other.
+    TAuObject pasted;
+    pasted.ObjectType = otPanel;
+    pasted.ObjectName = "PANEL1";
+    for (const char *name : {"Button1", "", "Mine"}) {
+        TAuObject &b = pasted.Objects.append();
+        b.ObjectType = otStandardButton;
+        b.ObjectName = name;
+    }
+    host.SetPasteObjectName(pasted, true);
+    EXPECT_EQ(pasted.ObjectName, "");
+    EXPECT_EQ(pasted.Objects[0].ObjectName, "");
+    EXPECT_EQ(pasted.Objects[2].ObjectName, "Mine");
+    host.SetPasteObjectName(pasted, false);
+    EXPECT_EQ(pasted.ObjectName, "Panel2");
+    EXPECT_EQ(pasted.Objects[0].ObjectName, "Button2");
+    EXPECT_EQ(pasted.Objects[1].ObjectName, "Button3");
+    EXPECT_EQ(pasted.Objects[2].ObjectName, "Mine");
+
+    EXPECT_TRUE(host.GetImageListFromName("Images"));
+    EXPECT_FALSE(host.GetImageListFromName("Panel1"));
+    EXPECT_FALSE(host.GetDataSourceFromName("Images"));
+    EXPECT_FALSE(host.GetDataSourceFromName("Nothing"));
+}
+
 TEST_F(PageHost, DesignerRoleRunsNoPageLists)
 {
     App().IsDesigner = true;
