@@ -65,7 +65,17 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
         return section == m_dataSet->recNo() ? QStringLiteral("\u25b6") : QString();
     if (section < 0 || section >= m_dataSet->fieldCount())
         return {};
-    return m_dataSet->field(section).name;
+    const QString name = m_dataSet->field(section).name;
+    return m_titles.value(name.toLower(), name);
+}
+
+void DataSetModel::setTitles(const QHash<QString, QString> &titles)
+{
+    m_titles.clear();
+    for (auto it = titles.begin(); it != titles.end(); ++it)
+        m_titles.insert(it.key().toLower(), it.value());
+    if (columnCount() > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
 Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const

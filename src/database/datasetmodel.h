@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QPointer>
 
 namespace pw {
@@ -18,6 +19,8 @@ public:
     explicit DataSetModel(DataSet *dataSet, QObject *parent = nullptr);
 
     DataSet *dataSet() const { return m_dataSet; }
+    // Column titles by field name (any letter case); others show the name.
+    void setTitles(const QHash<QString, QString> &titles);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -30,6 +33,7 @@ public:
 
 private:
     QPointer<DataSet> m_dataSet;
+    QHash<QString, QString> m_titles; // by lower-case field name
 };
 
 } // namespace pw

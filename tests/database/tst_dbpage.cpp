@@ -15,6 +15,7 @@
 #include "platform/messagebox.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSqlDatabase>
@@ -272,7 +273,13 @@ TEST_F(BoundPage, EveryControlShowsAndWrites)
     auto &memo = props<TAuDBMemoProps>(addObject(root, otDBMemo, "Note", 130));
     memo.DataSetName = "Ord";
     memo.DataField = "note";
-    props<TAuDBGridProps>(addObject(root, otDBGrid, "Details", 160)).DataSetName = "Det";
+    auto &grid = props<TAuDBGridProps>(addObject(root, otDBGrid, "Details", 160));
+    grid.DataSetName = "Det";
+    grid.Columns.append(TGridColumn());
+    grid.Columns.back().FieldName = "amount";
+    grid.Columns.back().TitleCaption = "Amount";
+    grid.Columns.append(TGridColumn());
+    grid.Columns.back().FieldName = "ID";
     m_host = std::make_unique<TAutoRunForm>(App(), PageExecutor());
     m_host->LoadPageData(std::move(page), false);
     m_host->show();
@@ -294,6 +301,14 @@ TEST_F(BoundPage, EveryControlShowsAndWrites)
     EXPECT_TRUE(sizes[0]->isChecked());
     EXPECT_EQ(note->toPlainText(), "first");
     EXPECT_EQ(details->model()->rowCount(), 2); // Anna's two orders
+    // The stored columns: amount, then id; the other fields hidden.
+    QStringList columns;
+    for (int v = 0; v < details->model()->columnCount(); ++v) {
+        const int section = details->horizontalHeader()->logicalIndex(v);
+        if (!details->isColumnHidden(section))
+            columns << details->model()->headerData(section, Qt::Horizontal).toString();
+    }
+    EXPECT_EQ(columns.join(','), "Amount,id");
 
     // The user changes every control; the record is posted by moving on.
     paid->click();

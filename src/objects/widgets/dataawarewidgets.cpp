@@ -288,18 +288,22 @@ void TAuDBGrid::applyColumns()
     }
     if (p->Columns.isEmpty() || !m_dataSet)
         return;
-    for (int f = 0; f < m_dataSet->fieldCount(); ++f) {
-        int column = -1;
-        for (int i = 0; i < p->Columns.size() && column < 0; ++i)
-            if (sameText(p->Columns[i].FieldName, m_dataSet->field(f).name))
-                column = i;
-        setColumnHidden(f, column < 0);
-        if (column >= 0) {
-            setColumnWidth(f, Bounded(p->Columns[column].Width, 0, 4000));
-            if (!p->Columns[column].TitleCaption.isEmpty())
-                m_model->setHeaderData(f, Qt::Horizontal, p->Columns[column].TitleCaption);
-        }
+    QHash<QString, QString> titles;
+    for (const TGridColumn &c : p->Columns)
+        if (!c.TitleCaption.isEmpty())
+            titles.insert(c.FieldName, c.TitleCaption);
+    m_model->setTitles(titles);
+    QHeaderView *header = horizontalHeader();
+    int shown = 0;
+    for (const TGridColumn &c : p->Columns) {
+        const int f = m_dataSet->fieldIndex(c.FieldName);
+        if (f < 0 || header->visualIndex(f) < shown)
+            continue;
+        header->moveSection(header->visualIndex(f), shown++);
+        setColumnWidth(f, Bounded(c.Width, 0, 4000));
     }
+    for (int f = 0; f < m_dataSet->fieldCount(); ++f)
+        setColumnHidden(f, header->visualIndex(f) >= shown);
 }
 
 void TAuDBGrid::bound()
