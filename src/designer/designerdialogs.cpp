@@ -1,6 +1,7 @@
 #include "designer/designerdialogs.h"
 
 #include "common/rtf.h"
+#include "platform/system.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -214,7 +215,7 @@ TRecentProjectsForm::TRecentProjectsForm(const TRecentList &recent, const TRecen
         add(QStringLiteral("Recently Saved Projects"), p, p.ProjectFileName);
     for (const TRecentProject &p : demos)
         add(QStringLiteral("Demo Projects"), p,
-            QDir(projectsFolder).filePath(QDir::fromNativeSeparators(p.ProjectFileName)));
+            QDir(projectsFolder).filePath(platform::FromStoredPath(p.ProjectFileName)));
     m_list->expandAll();
     m_list->header()->resizeSection(0, 260);
     layout->addWidget(m_list);

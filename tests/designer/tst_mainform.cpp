@@ -234,6 +234,32 @@ TEST(NewProjectForm, RowsAndTheKindNotAvailableYet)
     EXPECT_FALSE(cd->flags() & Qt::ItemIsSelectable);
 }
 
+TEST(StartDialogs, RecentProjectsListOnlyFilesThatExist)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(pw::testing::writeFile(dir.filePath("a.pwp"), "x"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("demo")));
+    ASSERT_TRUE(pw::testing::writeFile(dir.filePath("demo/d.pwp"), "x"));
+    TRecentList recent;
+    recent[0] = {"A", dir.filePath("a.pwp"), 1};
+    recent[1] = {"Gone", dir.filePath("gone.pwp"), 0};
+    TRecentList demos;
+    demos[0] = {"Demo", "demo\\d.pwp", 2}; // stored paths may use backslashes
+    TRecentProjectsForm dialog(recent, demos, dir.path());
+    ASSERT_FALSE(dialog.isEmpty());
+    QTreeWidget *list = dialog.list();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), "Recently Saved Projects");
+    EXPECT_EQ(list->topLevelItem(0)->childCount(), 1);
+    EXPECT_EQ(list->topLevelItem(1)->text(0), "Demo Projects");
+    EXPECT_EQ(dialog.chosenFile(), dir.filePath("a.pwp")) << "the first row is chosen";
+    list->setCurrentItem(list->topLevelItem(1)->child(0));
+    EXPECT_EQ(dialog.chosenFile(), QDir(dir.path()).filePath("demo/d.pwp"));
+
+    EXPECT_TRUE(TRecentProjectsForm(TRecentList(), TRecentList(), dir.path()).isEmpty());
+    EXPECT_FALSE(TWhatsNewForm(dir.filePath("Tips.rtf"), true).loaded());
+}
+
 TEST_F(MainFormTest, NewProjectOfEachKind)
 {
     struct Case
