@@ -798,3 +798,27 @@ TEST_F(MainFormTest, WebPagesArePreviewedAsDesktopPagesOnlyWhenAsked)
     EXPECT_EQ(dialogs->modalRuns, 1);
     EXPECT_EQ(messages, (QStringList{question, question}));
 }
+
+TEST_F(MainFormTest, AFailedGridCommitCancelsCommandsAndKeepsTheSelection)
+{
+    trigger("Form", "Add Form");
+    selectPage(0);
+    ASSERT_EQ(form->loadedPage(), 0);
+    form->UpDateValueEditOk = false;
+    trigger("Form", "Add Form");
+    trigger("Form", "Duplicate Form");
+    trigger("Form", "Move Down");
+    selectPage(1);
+    EXPECT_EQ(App().Project.Forms.count(), 2);
+    EXPECT_EQ(App().Project.Forms[0].FormName, "Form1");
+    EXPECT_EQ(form->loadedPage(), 0);
+    EXPECT_EQ(form->projectTree()->currentItem()->text(0), "Form1 [Main]");
+    form->ReportConstructing = 1;
+    form->UpDateValueEditOk = true;
+    selectPage(1);
+    EXPECT_EQ(form->loadedPage(), 0) << "no selection change while a report is being made";
+    form->ReportConstructing = 0;
+    selectPage(1);
+    EXPECT_EQ(form->loadedPage(), 1);
+    EXPECT_TRUE(messages.isEmpty());
+}
