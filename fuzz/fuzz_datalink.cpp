@@ -1,0 +1,47 @@
+// Reads arbitrary bytes as a data-link file, then maps a connection string
+// naming that file. The bytes go to the same temporary file on every input.
+#include "database/connectionstring.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+QString folder;
+QString path;
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    static QTemporaryDir dir;
+    if (!dir.isValid())
+        std::abort();
+    folder = dir.path();
+    path = dir.filePath(QStringLiteral("input.udl"));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            f.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
+            std::abort();
+    }
+    QString error;
+    const auto text = pw::ReadDataLinkFile(path, &error);
+    // Either a connection string or the reason there is none.
+    if (text.has_value() == !error.isEmpty())
+        std::abort();
+    const pw::ConnectionSpec spec =
+        pw::MapConnectionString(QStringLiteral("File Name=input.udl"), folder);
+    if (spec.driver.isEmpty() == spec.error.isEmpty())
+        std::abort();
+    return 0;
+}
