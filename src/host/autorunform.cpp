@@ -350,6 +350,10 @@ void TAutoRunForm::destroyObjects()
     if (QWidget *panel = pagePanel()) {
         if (m_scrollBox && m_scrollBox->widget() == panel)
             m_scrollBox->takeWidget();
+        // The panel takes its children's widgets with it in one sweep, far
+        // cheaper than each record freeing its own widget and telling its
+        // parent; the records then find their widgets gone.
+        delete panel;
     }
     m_page.PanelObject = std::make_unique<TAuObject>();
 }
@@ -366,7 +370,9 @@ void TAutoRunForm::buildPanel()
     if (QWidget *w = pagePanel()) {
         w->setMinimumSize(0, 0);
         m_scrollBox->setWidget(w);
-        w->show();
+        // A window not shown yet shows (and polishes) the panel with itself.
+        if (m_scrollBox->isVisible())
+            w->show();
     }
 }
 
