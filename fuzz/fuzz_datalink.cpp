@@ -1,5 +1,5 @@
-// Reads arbitrary bytes as a data-link file, then maps a connection string
-// naming that file. The bytes go to the same temporary file on every input.
+// Reads arbitrary bytes as a data-link file and maps the connection string
+// found there. The bytes go to the same temporary file on every input.
 #include "database/connectionstring.h"
 
 #include <QFile>
@@ -39,9 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Either a connection string or the reason there is none.
     if (text.has_value() == !error.isEmpty())
         std::abort();
-    const pw::ConnectionSpec spec =
-        pw::MapConnectionString(QStringLiteral("File Name=input.udl"), folder);
-    if (spec.driver.isEmpty() == spec.error.isEmpty())
-        std::abort();
+    if (text) {
+        const pw::ConnectionSpec spec = pw::MapConnectionString(*text, folder);
+        if (spec.driver.isEmpty() == spec.error.isEmpty())
+            std::abort();
+    }
     return 0;
 }
