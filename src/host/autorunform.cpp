@@ -14,6 +14,7 @@
 #include "objects/props/inputprops.h"
 #include "objects/props/listprops.h"
 #include "objects/props/objectcodec.h"
+#include "objects/props/panelprops.h"
 #include "objects/widgets/control.h"
 #include "objects/widgets/listwidgets.h"
 #include "objects/widgets/picture.h"
@@ -332,6 +333,13 @@ void TAutoRunForm::InitForm(const QString &caption)
     TAuObject &panel = *m_page.PanelObject;
     panel.ObjectType = otPanel;
     panel.Align = alClient;
+    // A page's panel has no caption and no border of its own, and is white in
+    // a web application.
+    auto props = std::make_unique<TAuPanelProps>();
+    props->Back.Caption.clear();
+    props->Back.Border = pbbNone;
+    props->Color = m_state.Project.ApplicationType == atWebStandAlone ? clWhite : clBtnFace;
+    panel.Properties = std::move(props);
     m_formResult = 0;
     AnyKeyClose = false;
     CloseAfterMs = 0;

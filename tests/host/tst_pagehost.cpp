@@ -7,6 +7,7 @@
 #include "model/appstate.h"
 #include "objects/props/listprops.h"
 #include "objects/props/objectcodec.h"
+#include "objects/props/panelprops.h"
 #include "platform/messagebox.h"
 #include "storage/projectfile.h"
 
@@ -507,6 +508,24 @@ TEST_F(PageHost, NamesAndLookupsOnThePage)
     EXPECT_FALSE(host.GetImageListFromName("Panel1"));
     EXPECT_FALSE(host.GetDataSourceFromName("Images"));
     EXPECT_FALSE(host.GetDataSourceFromName("Nothing"));
+}
+
+// A new page: its panel has no caption and no border, white on the web.
+TEST_F(PageHost, NewPageDefaults)
+{
+    for (TApplicationType type : {atNormal, atWebStandAlone}) {
+        App().Project.ApplicationType = type;
+        TAutoRunForm host(App(), executor());
+        host.InitForm("New");
+        EXPECT_EQ(host.page().Caption, "New");
+        auto *panel = dynamic_cast<TAuPanelProps *>(host.page().PanelObject->Properties.get());
+        ASSERT_TRUE(panel);
+        EXPECT_TRUE(panel->Back.Caption.isEmpty());
+        EXPECT_EQ(panel->Back.Border, pbbNone);
+        EXPECT_EQ(panel->Color, type == atWebStandAlone ? clWhite : clBtnFace);
+        ASSERT_EQ(host.page().CustomEvents.ActionsGroup.count(), 1);
+        EXPECT_EQ(host.page().CustomEvents.ActionsGroup[0].StringParam, "OnCloseQuery");
+    }
 }
 
 TEST_F(PageHost, DesignerRoleRunsNoPageLists)
