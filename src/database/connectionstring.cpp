@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace pw {
 
 namespace {
@@ -169,13 +171,14 @@ DatabaseFileKind DetectDatabaseFile(const QString &path)
 
 std::optional<QString> ReadDataLinkFile(const QString &path, QString *error)
 {
+    // Only a plain file: a pipe or a device named here would block the read.
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) {
         if (error)
             *error = QStringLiteral("The data-link file \"%1\" can not be read.").arg(path);
         return std::nullopt;
     }
-    const QByteArray bytes = f.read(1 << 20);
+    const QByteArray bytes = f.read(std::min<qint64>(f.size(), 1 << 20));
     QString text;
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
         text = QStringDecoder(QStringDecoder::Utf16)(bytes);

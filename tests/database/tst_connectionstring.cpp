@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace pw;
 
 namespace {
@@ -124,4 +126,8 @@ TEST(ConnectionString, DataLinkFileGivesItsString)
     EXPECT_TRUE(MapConnectionString("File Name=" + udl, {}).error.contains("no connection string"));
     EXPECT_TRUE(MapConnectionString("File Name=" + dir.path() + "/none.udl", {})
                     .error.contains("can not be read"));
+    // A pipe named as the data-link file is refused, not waited on.
+    const QString fifo = dir.path() + "/pipe.udl";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_TRUE(MapConnectionString("File Name=" + fifo, {}).error.contains("can not be read"));
 }
