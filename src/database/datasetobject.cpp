@@ -445,4 +445,40 @@ bool DataSetObject::locate(const QString &field, const QVariant &value, bool par
     return m_dataSet.locate(field, {value}, o);
 }
 
+void RunDataSetCommand(DataSetObject &d, const DataSetRequest &r,
+                       const std::function<std::optional<QVariant>(TAuObject &)> &sourceValue)
+{
+    switch (r.command) {
+    case ctOpenDataSet:
+        d.DoActive(true, 1);
+        break;
+    case ctCloseDataSet:
+        d.DoActive(false, 1);
+        break;
+    case ctExecuteSQL:
+        d.DoExecuteSQL(1);
+        break;
+    case ctSetDataSetFieldValue:
+    case ctDataSetLocate:
+        if (const std::optional<QVariant> v = r.source ? sourceValue(*r.source) : std::nullopt) {
+            if (r.command == ctSetDataSetFieldValue)
+                d.setFieldValue(r.field, *v);
+            else
+                d.locate(r.field, *v, r.partial);
+        }
+        break;
+    default:
+        d.command(r.command);
+        break;
+    }
+}
+
+bool DataSetStateOf(const DataSetObject *d, DataSetQuery query)
+{
+    if (!d)
+        return false;
+    const DataSet &ds = d->dataSet();
+    return query == DataSetQuery::Active ? ds.active() : ds.active() && !ds.isEmpty();
+}
+
 } // namespace pw

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "database/dataset.h"
+#include "engine/actionhost.h"
 #include "model/types.h"
 
 #include <QObject>
 #include <QPointer>
+
+#include <functional>
+#include <optional>
 
 namespace pw {
 
@@ -60,6 +64,7 @@ public:
     QString name() const;
     bool isQuery() const;
     DataSet &dataSet() { return m_dataSet; }
+    const DataSet &dataSet() const { return m_dataSet; }
 
     // Lookup and calculated fields and display formats from the props.
     void setupFields();
@@ -91,5 +96,13 @@ private:
     QVariantList m_bound;
     bool m_quiet = false;
 };
+
+// Carries out a data-set command of an action list on the data set. The
+// value of the request's source object (set-field-value and locate) comes
+// from `sourceValue`; an object that gives none leaves the data set alone.
+void RunDataSetCommand(DataSetObject &dataSet, const DataSetRequest &request,
+                       const std::function<std::optional<QVariant>(TAuObject &)> &sourceValue);
+// The answer to a data-set condition; a missing data set is not active.
+bool DataSetStateOf(const DataSetObject *dataSet, DataSetQuery query);
 
 } // namespace pw

@@ -86,41 +86,13 @@ std::optional<bool> HeadlessDatabase::databaseConnected(const QString &name)
 
 void HeadlessDatabase::dataSetCommand(const DataSetRequest &r)
 {
-    DataSetObject *d = objectFor(r.dataSet);
-    if (!d)
-        return;
-    switch (r.command) {
-    case ctOpenDataSet:
-        d->DoActive(true, 1);
-        break;
-    case ctCloseDataSet:
-        d->DoActive(false, 1);
-        break;
-    case ctExecuteSQL:
-        d->DoExecuteSQL(1);
-        break;
-    case ctSetDataSetFieldValue:
-    case ctDataSetLocate:
-        if (const std::optional<QVariant> v = r.source ? sourceValue(*r.source) : std::nullopt) {
-            if (r.command == ctSetDataSetFieldValue)
-                d->setFieldValue(r.field, *v);
-            else
-                d->locate(r.field, *v, r.partial);
-        }
-        break;
-    default:
-        d->command(r.command);
-        break;
-    }
+    if (DataSetObject *d = objectFor(r.dataSet))
+        RunDataSetCommand(*d, r, [this](TAuObject &source) { return sourceValue(source); });
 }
 
 std::optional<bool> HeadlessDatabase::dataSetState(TAuObject &record, DataSetQuery query)
 {
-    DataSetObject *d = objectFor(&record);
-    if (!d)
-        return false;
-    const DataSet &ds = d->dataSet();
-    return query == DataSetQuery::Active ? ds.active() : ds.active() && !ds.isEmpty();
+    return DataSetStateOf(objectFor(&record), query);
 }
 
 TAuDBConnection *HeadlessDatabase::connection(const QString &name)

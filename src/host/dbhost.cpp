@@ -186,47 +186,13 @@ std::optional<bool> PageDatabase::databaseConnected(const QString &name)
 
 void PageDatabase::dataSetCommand(const DataSetRequest &r)
 {
-    DataSetObject *d = objectFor(r.dataSet);
-    if (!d)
-        return;
-    switch (r.command) {
-    case ctOpenDataSet:
-        d->DoActive(true, 1);
-        break;
-    case ctCloseDataSet:
-        d->DoActive(false, 1);
-        break;
-    case ctExecuteSQL:
-        d->DoExecuteSQL(1);
-        break;
-    case ctSetDataSetFieldValue:
-    case ctDataSetLocate: {
-        if (!r.source)
-            return;
-        const std::optional<QVariant> v = sourceValue(*r.source);
-        if (!v)
-            return;
-        if (r.command == ctSetDataSetFieldValue)
-            d->setFieldValue(r.field, *v);
-        else
-            d->locate(r.field, *v, r.partial);
-        break;
-    }
-    default:
-        d->command(r.command);
-        break;
-    }
+    if (DataSetObject *d = objectFor(r.dataSet))
+        RunDataSetCommand(*d, r, [this](TAuObject &source) { return sourceValue(source); });
 }
 
 std::optional<bool> PageDatabase::dataSetState(TAuObject &record, DataSetQuery query)
 {
-    DataSetObject *d = objectFor(&record);
-    if (!d)
-        return false;
-    DataSet &ds = d->dataSet();
-    if (query == DataSetQuery::Active)
-        return ds.active();
-    return ds.active() && !ds.isEmpty();
+    return DataSetStateOf(objectFor(&record), query);
 }
 
 // --- Environment --------------------------------------------------------------------
