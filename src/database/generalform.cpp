@@ -2,8 +2,10 @@
 
 #include "database/dbconnection.h"
 #include "model/appstate.h"
+#include "model/types.h"
 #include "objects/props/connectionprops.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 namespace pw {
@@ -78,6 +80,32 @@ TAuDBConnection *TGeneralForm::findConnection(const QString &name) const
         if (c->name() == name)
             return c;
     return nullptr;
+}
+
+TGeneralForm &TGeneralForm::instance()
+{
+    if (!current())
+        new TGeneralForm(QCoreApplication::instance());
+    return *current();
+}
+
+void TGeneralForm::databaseCommand(AppState &state, int command, const QString &name)
+{
+    syncConnections(state);
+    TAuDBConnection *c = findConnection(name);
+    if (!c)
+        return;
+    if (command == ctOpenDatabase)
+        c->DoOpen(1);
+    else if (command == ctCloseDatabase)
+        c->DoClose();
+}
+
+std::optional<bool> TGeneralForm::databaseConnected(AppState &state, const QString &name)
+{
+    syncConnections(state);
+    const TAuDBConnection *c = findConnection(name);
+    return c ? std::optional<bool>(c->Connected()) : std::nullopt;
 }
 
 } // namespace pw

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <optional>
 #include <vector>
 
 namespace pw {
@@ -21,6 +22,9 @@ public:
 
     // The form of this program (the last one made), or null.
     static TGeneralForm *current();
+    // The form of this program, made on first use by a program that made none
+    // (tests, tools, headless pages).
+    static TGeneralForm &instance();
 
     // Deactivates every data set of every connection, closes and frees the
     // connections, last first.
@@ -34,6 +38,12 @@ public:
     void syncConnections(AppState &state);
     // The first connection of that name (exact compare), or null.
     TAuDBConnection *findConnection(const QString &name) const;
+
+    // The open and close commands of action lists, and whether a connection
+    // is connected (null when there is none of that name); the live
+    // connections follow the project's first.
+    void databaseCommand(AppState &state, int command, const QString &name);
+    std::optional<bool> databaseConnected(AppState &state, const QString &name);
 
 private:
     std::vector<TAuDBConnection *> m_connections;

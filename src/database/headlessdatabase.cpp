@@ -16,13 +16,6 @@ bool isDataSetType(TObjectType t)
     return t == otDBQuery || t == otDBTable;
 }
 
-TGeneralForm &generalForm()
-{
-    if (!TGeneralForm::current())
-        new TGeneralForm(QCoreApplication::instance()); // a program that made none
-    return *TGeneralForm::current();
-}
-
 } // namespace
 
 HeadlessDatabase::HeadlessDatabase(HeadlessHost &host) : m_host(host)
@@ -40,7 +33,7 @@ HeadlessDatabase::~HeadlessDatabase()
 void HeadlessDatabase::prepare()
 {
     m_objects.clear();
-    generalForm().syncConnections(m_host.appState());
+    TGeneralForm::instance().syncConnections(m_host.appState());
     std::vector<DataSetObject *> order;
     for (TAuObject &o : m_host.root.Objects)
         if (isDataSetType(o.ObjectType) && o.Properties) {
@@ -67,21 +60,12 @@ DataSetObject *HeadlessDatabase::objectFor(const TAuObject *record) const
 
 void HeadlessDatabase::databaseCommand(TCommandType command, const QString &name)
 {
-    generalForm().syncConnections(m_host.appState());
-    TAuDBConnection *c = connection(name);
-    if (!c)
-        return;
-    if (command == ctOpenDatabase)
-        c->DoOpen(1);
-    else if (command == ctCloseDatabase)
-        c->DoClose();
+    TGeneralForm::instance().databaseCommand(m_host.appState(), command, name);
 }
 
 std::optional<bool> HeadlessDatabase::databaseConnected(const QString &name)
 {
-    generalForm().syncConnections(m_host.appState());
-    TAuDBConnection *c = connection(name);
-    return c ? std::optional<bool>(c->Connected()) : std::nullopt;
+    return TGeneralForm::instance().databaseConnected(m_host.appState(), name);
 }
 
 void HeadlessDatabase::dataSetCommand(const DataSetRequest &r)
@@ -97,7 +81,7 @@ std::optional<bool> HeadlessDatabase::dataSetState(TAuObject &record, DataSetQue
 
 TAuDBConnection *HeadlessDatabase::connection(const QString &name)
 {
-    return generalForm().findConnection(name);
+    return TGeneralForm::instance().findConnection(name);
 }
 
 DataSetObject *HeadlessDatabase::dataSetObject(const QString &name)

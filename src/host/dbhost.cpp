@@ -35,13 +35,6 @@ template <class F> void forEachObject(TAuObject &parent, const F &f)
     }
 }
 
-TGeneralForm &generalForm()
-{
-    if (!TGeneralForm::current())
-        new TGeneralForm(qApp); // a program that made none (tests, tools)
-    return *TGeneralForm::current();
-}
-
 // The DataSetName and list source of a data-aware control's props.
 struct Binding
 {
@@ -116,7 +109,7 @@ void PageDatabase::prepare()
 {
     // The records of an earlier load are gone: start afresh.
     m_objects.clear();
-    generalForm().syncConnections(App());
+    TGeneralForm::instance().syncConnections(App());
     TAuObject *root = m_page.pageRoot();
     if (!root)
         return;
@@ -165,23 +158,12 @@ void PageDatabase::prepare()
 
 void PageDatabase::databaseCommand(TCommandType command, const QString &name)
 {
-    generalForm().syncConnections(App());
-    TAuDBConnection *c = connection(name);
-    if (!c)
-        return;
-    if (command == ctOpenDatabase)
-        c->DoOpen(1);
-    else if (command == ctCloseDatabase)
-        c->DoClose();
+    TGeneralForm::instance().databaseCommand(App(), command, name);
 }
 
 std::optional<bool> PageDatabase::databaseConnected(const QString &name)
 {
-    generalForm().syncConnections(App());
-    TAuDBConnection *c = connection(name);
-    if (!c)
-        return std::nullopt;
-    return c->Connected();
+    return TGeneralForm::instance().databaseConnected(App(), name);
 }
 
 void PageDatabase::dataSetCommand(const DataSetRequest &r)
@@ -199,7 +181,7 @@ std::optional<bool> PageDatabase::dataSetState(TAuObject &record, DataSetQuery q
 
 TAuDBConnection *PageDatabase::connection(const QString &name)
 {
-    return generalForm().findConnection(name);
+    return TGeneralForm::instance().findConnection(name);
 }
 
 DataSetObject *PageDatabase::dataSetObject(const QString &name)
