@@ -40,11 +40,11 @@ void check(const QString &text)
         if (pw::ParseConnectionString(again) != parts)
             std::abort();
     }
-    const pw::ConnectionSpec spec = pw::MapConnectionString(text, folder, 5);
+    const pw::ConnectionSpec mapping = pw::MapConnectionString(text, folder, 5);
     // Either a driver or the reason there is none.
-    if (spec.driver.isEmpty() == spec.error.isEmpty())
+    if (mapping.driver.isEmpty() == mapping.error.isEmpty())
         std::abort();
-    if (spec.port != -1 && (spec.port < 1 || spec.port > 65535))
+    if (mapping.port != -1 && (mapping.port < 1 || mapping.port > 65535))
         std::abort();
 }
 

@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (text.has_value() == !error.isEmpty())
         std::abort();
     if (text) {
-        const pw::ConnectionSpec spec = pw::MapConnectionString(*text, folder);
-        if (spec.driver.isEmpty() == spec.error.isEmpty())
+        const pw::ConnectionSpec mapping = pw::MapConnectionString(*text, folder);
+        if (mapping.driver.isEmpty() == mapping.error.isEmpty())
             std::abort();
     }
     return 0;

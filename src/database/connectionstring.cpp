@@ -42,28 +42,28 @@ QString resolveFile(const QString &path, const QString &baseFolder)
 // the MDB Tools ODBC driver.
 ConnectionSpec mapFile(const QString &file, bool readOnly)
 {
-    ConnectionSpec spec;
+    ConnectionSpec mapping;
     switch (DetectDatabaseFile(file)) {
     case DatabaseFileKind::Missing:
-        spec.error = QStringLiteral("The database file \"%1\" can not be found.").arg(file);
+        mapping.error = QStringLiteral("The database file \"%1\" can not be found.").arg(file);
         break;
     case DatabaseFileKind::SQLite:
-        spec.driver = QStringLiteral("QSQLITE");
-        spec.databaseName = file;
-        spec.readOnly = readOnly;
+        mapping.driver = QStringLiteral("QSQLITE");
+        mapping.databaseName = file;
+        mapping.readOnly = readOnly;
         if (readOnly)
-            spec.options = QStringLiteral("QSQLITE_OPEN_READONLY");
+            mapping.options = QStringLiteral("QSQLITE_OPEN_READONLY");
         break;
     case DatabaseFileKind::Access:
-        spec.driver = QStringLiteral("QODBC");
-        spec.databaseName = QStringLiteral("DRIVER={MDBTools};DBQ=%1;").arg(file);
-        spec.readOnly = true;
+        mapping.driver = QStringLiteral("QODBC");
+        mapping.databaseName = QStringLiteral("DRIVER={MDBTools};DBQ=%1;").arg(file);
+        mapping.readOnly = true;
         break;
     case DatabaseFileKind::Other:
-        spec.error = QStringLiteral("The file \"%1\" is not a database file.").arg(file);
+        mapping.error = QStringLiteral("The file \"%1\" is not a database file.").arg(file);
         break;
     }
-    return spec;
+    return mapping;
 }
 
 bool containsAny(const QString &provider, std::initializer_list<const char *> names)
@@ -74,7 +74,7 @@ bool containsAny(const QString &provider, std::initializer_list<const char *> na
     return false;
 }
 
-void mapServer(ConnectionSpec &spec, const QList<QPair<QString, QString>> &parts)
+void mapServer(ConnectionSpec &mapping, const QList<QPair<QString, QString>> &parts)
 {
     QString host = valueOf(parts, {"Server", "Host", "Data Source", "Address", "Addr"});
     QString port = valueOf(parts, {"Port"});
@@ -84,17 +84,17 @@ void mapServer(ConnectionSpec &spec, const QList<QPair<QString, QString>> &parts
         port = host.mid(sep + 1);
         host = host.left(sep);
     }
-    spec.host = host.trimmed();
+    mapping.host = host.trimmed();
     bool ok = false;
     const int p = port.trimmed().toInt(&ok);
     if (!port.isEmpty() && (!ok || p <= 0 || p > 65535)) {
-        spec.error = QStringLiteral("The port \"%1\" is not a port number.").arg(port);
+        mapping.error = QStringLiteral("The port \"%1\" is not a port number.").arg(port);
         return;
     }
-    spec.port = ok ? p : -1;
-    spec.databaseName = valueOf(parts, {"Initial Catalog", "Database", "DBName"});
-    spec.userName = valueOf(parts, {"User ID", "UID", "User", "User Name", "Username"});
-    spec.password = valueOf(parts, {"Password", "PWD"});
+    mapping.port = ok ? p : -1;
+    mapping.databaseName = valueOf(parts, {"Initial Catalog", "Database", "DBName"});
+    mapping.userName = valueOf(parts, {"User ID", "UID", "User", "User Name", "Username"});
+    mapping.password = valueOf(parts, {"Password", "PWD"});
 }
 
 } // namespace
@@ -200,12 +200,12 @@ std::optional<QString> ReadDataLinkFile(const QString &path, QString *error)
 ConnectionSpec MapConnectionString(const QString &text, const QString &baseFolder,
                                    int timeoutSeconds)
 {
-    ConnectionSpec spec;
+    ConnectionSpec mapping;
     const auto parsed = ParseConnectionString(text);
     if (!parsed || parsed->isEmpty()) {
-        spec.error = QStringLiteral("The connection string is malformed: every part must be "
-                                    "a key, \"=\" and a value, separated by \";\".");
-        return spec;
+        mapping.error = QStringLiteral("The connection string is malformed: every part must be "
+                                       "a key, \"=\" and a value, separated by \";\".");
+        return mapping;
     }
     const auto &parts = *parsed;
 
@@ -214,14 +214,14 @@ ConnectionSpec MapConnectionString(const QString &text, const QString &baseFolde
         QString error;
         const auto linked = ReadDataLinkFile(file, &error);
         if (!linked) {
-            spec.error = error;
-            return spec;
+            mapping.error = error;
+            return mapping;
         }
         if (ParseConnectionString(*linked) &&
             hasKey(*ParseConnectionString(*linked), {"File Name"})) {
-            spec.error =
+            mapping.error =
                 QStringLiteral("The data-link file \"%1\" names another data-link file.").arg(file);
-            return spec;
+            return mapping;
         }
         return MapConnectionString(*linked, QFileInfo(file).absolutePath(), timeoutSeconds);
     }
@@ -231,28 +231,28 @@ ConnectionSpec MapConnectionString(const QString &text, const QString &baseFolde
         valueOf(parts, {"Mode"}).trimmed().compare(QLatin1String("Read"), Qt::CaseInsensitive) == 0;
 
     if (containsAny(provider, {"Jet.OLEDB", "ACE.OLEDB"})) {
-        spec = mapFile(resolveFile(valueOf(parts, {"Data Source"}), baseFolder), readOnly);
+        mapping = mapFile(resolveFile(valueOf(parts, {"Data Source"}), baseFolder), readOnly);
     } else if (containsAny(provider, {"SQLite"})) {
         const QString file = resolveFile(valueOf(parts, {"Data Source", "Database"}), baseFolder);
         if (file.isEmpty()) {
-            spec.error = QStringLiteral("The connection string names no database file.");
-            return spec;
+            mapping.error = QStringLiteral("The connection string names no database file.");
+            return mapping;
         }
-        spec.driver = QStringLiteral("QSQLITE");
-        spec.databaseName = file;
-        spec.readOnly = readOnly;
+        mapping.driver = QStringLiteral("QSQLITE");
+        mapping.databaseName = file;
+        mapping.readOnly = readOnly;
         if (readOnly)
-            spec.options = QStringLiteral("QSQLITE_OPEN_READONLY");
+            mapping.options = QStringLiteral("QSQLITE_OPEN_READONLY");
     } else if (containsAny(provider, {"PostgreSQL", "PGNP", "Npgsql"})) {
-        spec.driver = QStringLiteral("QPSQL");
-        mapServer(spec, parts);
+        mapping.driver = QStringLiteral("QPSQL");
+        mapServer(mapping, parts);
         if (timeoutSeconds > 0)
-            spec.options = QStringLiteral("connect_timeout=%1").arg(timeoutSeconds);
+            mapping.options = QStringLiteral("connect_timeout=%1").arg(timeoutSeconds);
     } else if (containsAny(provider, {"MySQL", "MariaDB"})) {
-        spec.driver = QStringLiteral("QMYSQL");
-        mapServer(spec, parts);
+        mapping.driver = QStringLiteral("QMYSQL");
+        mapServer(mapping, parts);
         if (timeoutSeconds > 0)
-            spec.options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(timeoutSeconds);
+            mapping.options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(timeoutSeconds);
     } else if (provider.startsWith(QLatin1String("MSDASQL"), Qt::CaseInsensitive) ||
                (provider.isEmpty() && hasKey(parts, {"Driver", "DSN"}))) {
         // ODBC: the rest of the string is the driver's own.
@@ -260,24 +260,24 @@ ConnectionSpec MapConnectionString(const QString &text, const QString &baseFolde
         for (const auto &[key, value] : parts)
             if (key.compare(QLatin1String("Provider"), Qt::CaseInsensitive) != 0)
                 rest << key + u'=' + (value.contains(u';') ? u'{' + value + u'}' : value);
-        spec.driver = QStringLiteral("QODBC");
-        spec.databaseName = rest.join(u';');
-        spec.readOnly = readOnly;
+        mapping.driver = QStringLiteral("QODBC");
+        mapping.databaseName = rest.join(u';');
+        mapping.readOnly = readOnly;
     } else if (provider.isEmpty()) {
-        spec.error = QStringLiteral("The connection string names no provider.");
+        mapping.error = QStringLiteral("The connection string names no provider.");
     } else {
-        spec.error = QStringLiteral("The database provider \"%1\" is not available in this "
-                                    "program (available: SQLite, PostgreSQL, MySQL, ODBC and "
-                                    "Access files).")
-                         .arg(provider);
+        mapping.error = QStringLiteral("The database provider \"%1\" is not available in this "
+                                       "program (available: SQLite, PostgreSQL, MySQL, ODBC and "
+                                       "Access files).")
+                            .arg(provider);
     }
-    if (spec.error.isEmpty() && spec.driver != QLatin1String("QODBC") &&
-        spec.driver != QLatin1String("QSQLITE") && spec.databaseName.isEmpty() &&
-        spec.host.isEmpty())
-        spec.error = QStringLiteral("The connection string names no server and no database.");
-    if (!spec.error.isEmpty())
-        spec.driver.clear();
-    return spec;
+    if (mapping.error.isEmpty() && mapping.driver != QLatin1String("QODBC") &&
+        mapping.driver != QLatin1String("QSQLITE") && mapping.databaseName.isEmpty() &&
+        mapping.host.isEmpty())
+        mapping.error = QStringLiteral("The connection string names no server and no database.");
+    if (!mapping.error.isEmpty())
+        mapping.driver.clear();
+    return mapping;
 }
 
 } // namespace pw
