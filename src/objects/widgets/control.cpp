@@ -1,7 +1,9 @@
 #include "objects/widgets/control.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWidget>
 
 namespace pw {
@@ -12,7 +14,7 @@ TAuControl::TAuControl(QWidget *self) : m_self(self)
 {
     // The control itself reports entering and leaving; its inner parts only
     // the buttons, so that the page host sees one object.
-    new EventRelay(this, self, true);
+    self->installEventFilter(&EventRelay::instance());
     self->setMinimumSize(1, 1);
 }
 
@@ -68,7 +70,7 @@ void RequestAlign(QWidget *container)
 void TAuControl::relayFrom(QWidget *inner)
 {
     if (inner && inner != m_self)
-        new EventRelay(this, inner, false);
+        inner->installEventFilter(&EventRelay::instance());
 }
 
 TAuControl *ControlOf(QObject *object)
@@ -76,60 +78,84 @@ TAuControl *ControlOf(QObject *object)
     return dynamic_cast<TAuControl *>(object);
 }
 
-EventRelay::EventRelay(TAuControl *control, QWidget *watched, bool enterLeave)
-    : QObject(watched), m_control(control), m_enterLeave(enterLeave)
+EventRelay &EventRelay::instance()
 {
-    watched->installEventFilter(this);
+    // Made with the application and freed with it (UI thread only).
+    static QPointer<EventRelay> relay;
+    if (!relay)
+        relay = new EventRelay;
+    if (!relay->parent() && QCoreApplication::instance())
+        relay->setParent(QCoreApplication::instance());
+    return *relay;
 }
 
 bool EventRelay::eventFilter(QObject *watched, QEvent *event)
 {
+    switch (event->type()) {
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        break;
+    default:
+        return false;
+    }
+    // The control itself, or the control an inner part belongs to (its
+    // nearest control ancestor); inner parts report no entering or leaving.
     auto *w = static_cast<QWidget *>(watched);
+    TAuControl *control = ControlOf(w);
+    const bool self = control != nullptr;
+    for (QObject *p = w->parent(); !control && p; p = p->parent())
+        control = ControlOf(p);
+    if (!control)
+        return false;
     const auto pos = [&](QEvent *e) {
-        return w->mapTo(m_control->widget(), static_cast<QMouseEvent *>(e)->position().toPoint());
+        return w->mapTo(control->widget(), static_cast<QMouseEvent *>(e)->position().toPoint());
     };
     switch (event->type()) {
     case QEvent::Enter:
-        if (m_enterLeave)
-            m_control->notify(ControlEvent::Enter);
+        if (self)
+            control->notify(ControlEvent::Enter);
         break;
     case QEvent::Leave:
-        if (m_enterLeave)
-            m_control->notify(ControlEvent::Leave);
+        if (self)
+            control->notify(ControlEvent::Leave);
         break;
     case QEvent::MouseButtonPress:
         if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-            m_pressed = true;
-            m_afterDouble = false;
-            m_control->notify(ControlEvent::MouseDown, pos(event));
+            control->m_pressed = true;
+            control->m_afterDouble = false;
+            control->notify(ControlEvent::MouseDown, pos(event));
         }
         break;
     case QEvent::MouseButtonDblClick:
         if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
             // Qt sends the second press as a double click; the release that
             // follows it is no second click.
-            m_pressed = true;
-            m_afterDouble = true;
-            m_control->notify(ControlEvent::MouseDown, pos(event));
-            m_control->notify(ControlEvent::DblClick, pos(event));
+            control->m_pressed = true;
+            control->m_afterDouble = true;
+            control->notify(ControlEvent::MouseDown, pos(event));
+            control->notify(ControlEvent::DblClick, pos(event));
         }
         break;
     case QEvent::MouseMove:
         if (static_cast<QMouseEvent *>(event)->buttons() == Qt::LeftButton)
-            m_control->notify(ControlEvent::MouseMove, pos(event));
+            control->notify(ControlEvent::MouseMove, pos(event));
         break;
     case QEvent::MouseButtonRelease:
         if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
             const QPoint p = pos(event);
-            const bool click = m_pressed && !m_afterDouble && !m_control->ownClick() &&
-                               m_control->widget()->rect().contains(p);
-            m_pressed = false;
-            m_afterDouble = false;
+            const bool click = control->m_pressed && !control->m_afterDouble &&
+                               !control->ownClick() && control->widget()->rect().contains(p);
+            control->m_pressed = false;
+            control->m_afterDouble = false;
             // Guard: a handler may delete the control.
-            QPointer<QObject> alive(this);
-            m_control->notify(ControlEvent::MouseUp, p);
+            QPointer<QWidget> alive(control->widget());
+            control->notify(ControlEvent::MouseUp, p);
             if (click && alive)
-                m_control->notify(ControlEvent::Click, p);
+                control->notify(ControlEvent::Click, p);
         }
         break;
     default:

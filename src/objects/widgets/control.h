@@ -87,10 +87,15 @@ protected:
     void relayFrom(QWidget *inner);
 
 private:
+    friend class EventRelay;
+
     QWidget *m_self;
     ControlListener *m_listener = nullptr;
     bool m_designMode = false;
     bool m_applying = false;
+    // The left button went down on the control, by a double click.
+    bool m_pressed = false;
+    bool m_afterDouble = false;
 };
 
 TAuControl *ControlOf(QObject *object);
@@ -110,22 +115,17 @@ template <class T> void StoreIfChanged(T &stored, const T &now, const T &shown)
         stored = now;
 }
 
-// Watches one widget's mouse events on behalf of a control.
+// Watches the mouse events of controls and their inner parts on their
+// behalf: one filter object for all of them.
 class EventRelay : public QObject
 {
     Q_OBJECT
 
 public:
-    EventRelay(TAuControl *control, QWidget *watched, bool enterLeave);
+    static EventRelay &instance();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    TAuControl *m_control;
-    bool m_enterLeave;
-    bool m_pressed = false;
-    bool m_afterDouble = false;
 };
 
 } // namespace pw
