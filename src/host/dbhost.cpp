@@ -44,6 +44,9 @@ struct Binding
 
 std::optional<Binding> bindingOf(const TObjectProps *props)
 {
+    // Most objects of a page are not data-aware: no casts for them.
+    if (!props || props->objectType() < otDBNavigator || props->objectType() > otDBImage)
+        return std::nullopt;
 #define PW_BINDING(Class)                                                                          \
     if (auto *p = dynamic_cast<const Class *>(props))                                              \
         return Binding{p->DataSetName, {}};
