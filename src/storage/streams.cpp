@@ -98,22 +98,13 @@ bool InStream::need(qint64 count)
     return true;
 }
 
-const char *InStream::take(qint64 count)
+const char *InStream::takeSlow(qint64 count)
 {
     if (!need(count))
         return nullptr;
     const char *p = m_data + (m_pos - m_dataBase);
     m_pos += count;
     return p;
-}
-
-bool InStream::readInt32(qint32 &value)
-{
-    const char *p = take(4);
-    if (!p)
-        return false;
-    value = qFromLittleEndian<qint32>(p);
-    return true;
 }
 
 bool InStream::readUInt32(quint32 &value)
@@ -140,15 +131,6 @@ bool InStream::readUInt16(quint16 &value)
     if (!p)
         return false;
     value = qFromLittleEndian<quint16>(p);
-    return true;
-}
-
-bool InStream::readUInt8(quint8 &value)
-{
-    const char *p = take(1);
-    if (!p)
-        return false;
-    value = static_cast<quint8>(*p);
     return true;
 }
 
@@ -232,6 +214,10 @@ bool InStream::readString(QString &value)
     const char *p = take(static_cast<qint64>(n) * 2);
     if (!p)
         return false;
+    if (n == 0) {
+        value.clear();
+        return true;
+    }
     value.resize(n);
     char16_t *out = reinterpret_cast<char16_t *>(value.data());
     for (qint32 i = 0; i < n; ++i)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtEndian>
 
 class QIODevice;
 
@@ -38,11 +39,25 @@ public:
     // Marks the stream failed with an error number (invalid data found by a reader).
     void fail(int errorCode);
 
-    bool readInt32(qint32 &value);
+    bool readInt32(qint32 &value)
+    {
+        const char *p = take(4);
+        if (!p)
+            return false;
+        value = qFromLittleEndian<qint32>(p);
+        return true;
+    }
     bool readUInt32(quint32 &value);
     bool readInt16(qint16 &value);
     bool readUInt16(quint16 &value);
-    bool readUInt8(quint8 &value);
+    bool readUInt8(quint8 &value)
+    {
+        const char *p = take(1);
+        if (!p)
+            return false;
+        value = static_cast<quint8>(*p);
+        return true;
+    }
     bool readBool(bool &value); // any non-zero byte is true
     bool readDouble(double &value);
     bool readBytes(qint64 count, QByteArray &bytes);
@@ -65,7 +80,19 @@ public:
 
 private:
     bool need(qint64 count);
-    const char *take(qint64 count);
+    // The next `count` bytes, or null (the stream has failed). The common
+    // case, bytes already in memory, is inline: readers call it per field.
+    const char *take(qint64 count)
+    {
+        if (!m_failed && count >= 0 && count <= m_end - m_pos &&
+            (!m_device || (m_pos >= m_dataBase && m_pos + count <= m_dataBase + m_dataSize))) {
+            const char *p = m_data + (m_pos - m_dataBase);
+            m_pos += count;
+            return p;
+        }
+        return takeSlow(count);
+    }
+    const char *takeSlow(qint64 count);
 
     const char *m_data = nullptr; // memory, or the device buffer
     qint64 m_dataBase = 0;        // absolute position of m_data[0]

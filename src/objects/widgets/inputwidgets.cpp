@@ -26,7 +26,7 @@ void applyEditBasics(QLineEdit *edit, const TFont &font, quint16 passwordChar, q
         edit->setEchoMode(echo);
     if (const int max = maxLength > 0 ? maxLength : 32767; edit->maxLength() != max)
         edit->setMaxLength(max);
-    ApplyBackground(edit, color, QPalette::Base);
+    ApplyBackground(edit, color, QPalette::Base, true);
     if (edit->hasFrame() != (borderStyle != 0))
         edit->setFrame(borderStyle != 0);
     edit->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);

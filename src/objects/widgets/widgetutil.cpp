@@ -71,7 +71,7 @@ void ApplyFont(QWidget *widget, const TFont &font)
     widget->setPalette(pal);
 }
 
-void ApplyBackground(QWidget *widget, TColor color, QPalette::ColorRole role)
+void ApplyBackground(QWidget *widget, TColor color, QPalette::ColorRole role, bool baseOnly)
 {
     if (color == clNone) {
         widget->setAutoFillBackground(false);
@@ -79,10 +79,11 @@ void ApplyBackground(QWidget *widget, TColor color, QPalette::ColorRole role)
     }
     const QColor c = ToQColor(color);
     const QPalette &now = widget->palette();
-    if (now.color(role) != c || (role == QPalette::Base && now.color(QPalette::Window) != c)) {
+    const bool window = role == QPalette::Base && !baseOnly;
+    if (now.color(role) != c || (window && now.color(QPalette::Window) != c)) {
         QPalette pal = now;
         pal.setColor(role, c);
-        if (role == QPalette::Base)
+        if (window)
             pal.setColor(QPalette::Window, c);
         widget->setPalette(pal);
     }

@@ -23,7 +23,10 @@ void SetControlFont(QWidget *widget, const TFont &font);
 // Sets the widget's font and its text colour.
 void ApplyFont(QWidget *widget, const TFont &font);
 // Fills the widget's background in the colour; clNone leaves it transparent.
-void ApplyBackground(QWidget *widget, TColor color, QPalette::ColorRole role = QPalette::Window);
+// Filling the Base role also gives Window the colour (the frame and corner
+// of scroll areas), unless `baseOnly` (a line edit paints nothing else).
+void ApplyBackground(QWidget *widget, TColor color, QPalette::ColorRole role = QPalette::Window,
+                     bool baseOnly = false);
 Qt::CursorShape CursorShapeOf(qint16 cursor);
 
 // Lines as an editor shows them and back; an empty text is no lines.
