@@ -679,29 +679,9 @@ TAuImageListProps *TAutoRunForm::GetImageListFromName(const QString &objectName)
     return dynamic_cast<TAuImageListProps *>(object->Properties.get());
 }
 
-namespace {
-
-bool NameUsedBelow(const TAuObject &parent, const QString &name)
-{
-    // Iterative: pages may nest deeply.
-    std::vector<const TAuObject *> pending{&parent};
-    while (!pending.empty()) {
-        const TAuObject *o = pending.back();
-        pending.pop_back();
-        for (const TAuObject &child : o->Objects) {
-            if (child.ObjectName.compare(name, Qt::CaseInsensitive) == 0)
-                return true;
-            pending.push_back(&child);
-        }
-    }
-    return false;
-}
-
-} // namespace
-
 bool TAutoRunForm::IsNewObjectName(const QString &objectName) const
 {
-    return !m_page.PanelObject || !NameUsedBelow(*m_page.PanelObject, objectName);
+    return !m_page.PanelObject || !NameUsedOnPage(*m_page.PanelObject, objectName);
 }
 
 QString TAutoRunForm::GetNewObjectName(TObjectType type) const
@@ -727,13 +707,10 @@ void TAutoRunForm::SetPasteObjectName(TAuObject &object, bool clear)
     for (const TAuObject *o : subtree)
         if (!o->ObjectName.isEmpty())
             taken.insert(o->ObjectName.toLower());
-    const TAuObject none;
     for (TAuObject *o : subtree) {
         if (!o->ObjectName.isEmpty())
             continue;
-        QString stem = NewObjectName(&none, nullptr, o->ObjectType, apstScript);
-        while (!stem.isEmpty() && stem.back().isDigit())
-            stem.chop(1);
+        const QString stem = ObjectTypeStem(o->ObjectType);
         for (int n = 1;; ++n) {
             const QString name = stem + QString::number(n);
             if (!taken.contains(name.toLower()) && IsNewObjectName(name)) {

@@ -19,17 +19,6 @@ void collectNames(const TAuObject &object, QStringList &names,
     }
 }
 
-bool nameUsedOnPage(const TAuObject &pageRoot, const QString &name)
-{
-    for (const TAuObject &child : pageRoot.Objects) {
-        if (child.ObjectName.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-        if (nameUsedOnPage(child, name))
-            return true;
-    }
-    return false;
-}
-
 bool nameUsedAmongChildren(const TAuObject &parent, const QString &name,
                            const TAuObject *except = nullptr)
 {
@@ -48,6 +37,17 @@ void forEachInSubtree(TAuObject &object, const std::function<void(TAuObject &)> 
 
 } // namespace
 
+bool NameUsedOnPage(const TAuObject &pageRoot, const QString &name)
+{
+    for (const TAuObject &child : pageRoot.Objects) {
+        if (child.ObjectName.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+        if (NameUsedOnPage(child, name))
+            return true;
+    }
+    return false;
+}
+
 QString NewObjectName(const TAuObject *pageRoot, const TAuObject *parent, TObjectType type,
                       TAppScriptType scriptType)
 {
@@ -57,7 +57,7 @@ QString NewObjectName(const TAuObject *pageRoot, const TAuObject *parent, TObjec
     for (int n = 1;; ++n) {
         const QString candidate = stem + QString::number(n);
         const bool used = scriptType == apstScript
-                              ? (pageRoot && nameUsedOnPage(*pageRoot, candidate))
+                              ? (pageRoot && NameUsedOnPage(*pageRoot, candidate))
                               : nameUsedAmongChildren(*parent, candidate);
         if (!used)
             return candidate;

@@ -17,6 +17,10 @@ namespace pw {
 QString NewObjectName(const TAuObject *pageRoot, const TAuObject *parent, TObjectType type,
                       TAppScriptType scriptType);
 
+// Whether an object below the page root (any depth) bears the name, letter
+// case ignored.
+bool NameUsedOnPage(const TAuObject &pageRoot, const QString &name);
+
 // Gives pasted objects names that do not clash on the page (see the naming rule).
 void NamePastedObjects(TAuObject &pageRoot, TAuObject &parent,
                        const std::vector<TAuObject *> &pasted, TAppScriptType scriptType);
