@@ -70,4 +70,27 @@ void ActionHost::printChart(TAuObject &)
     reportUnavailable(QStringLiteral("Printing charts"));
 }
 
+bool ApplyMenuItemSetting(TMenuItemData &item, ObjectSetting setting, const SettingValue &value)
+{
+    switch (setting) {
+    case ObjectSetting::Enabled:
+        item.Enabled = value.flag;
+        return true;
+    case ObjectSetting::Visible:
+        item.Visible = value.flag;
+        return true;
+    case ObjectSetting::Text:
+        item.Caption = value.text;
+        return true;
+    case ObjectSetting::Selected:
+        item.Checked = true;
+        return true;
+    case ObjectSetting::Unselected:
+        item.Checked = false;
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace pw

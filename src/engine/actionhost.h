@@ -213,4 +213,8 @@ private:
     int m_runDepth = 0;
 };
 
+// Applies a setting command to a menu item's record: enabled, visible,
+// caption, checked. False for settings a menu item does not have.
+bool ApplyMenuItemSetting(TMenuItemData &item, ObjectSetting setting, const SettingValue &value);
+
 } // namespace pw

@@ -267,25 +267,8 @@ void HeadlessHost::setObject(TAuObject &object, ObjectSetting setting, const Set
 void HeadlessHost::setMenuItem(TMenuItemData &item, ObjectSetting setting,
                                const SettingValue &value)
 {
-    switch (setting) {
-    case ObjectSetting::Enabled:
-        item.Enabled = value.flag;
-        break;
-    case ObjectSetting::Visible:
-        item.Visible = value.flag;
-        break;
-    case ObjectSetting::Text:
-        item.Caption = value.text;
-        break;
-    case ObjectSetting::Selected:
-        item.Checked = true;
-        break;
-    case ObjectSetting::Unselected:
-        item.Checked = false;
-        break;
-    default:
+    if (!ApplyMenuItemSetting(item, setting, value))
         return;
-    }
     const qsizetype mark = item.Hint.indexOf(QChar(1));
     record(QStringLiteral("menu %1 %2 %3")
                .arg(mark < 0 ? QString() : item.Hint.left(mark), settingName(setting),

@@ -1019,25 +1019,8 @@ void TAutoRunForm::setObject(TAuObject &object, ObjectSetting setting, const Set
 void TAutoRunForm::setMenuItem(TMenuItemData &item, ObjectSetting setting,
                                const SettingValue &value)
 {
-    switch (setting) {
-    case ObjectSetting::Enabled:
-        item.Enabled = value.flag;
-        break;
-    case ObjectSetting::Visible:
-        item.Visible = value.flag;
-        break;
-    case ObjectSetting::Text:
-        item.Caption = value.text;
-        break;
-    case ObjectSetting::Selected:
-        item.Checked = true;
-        break;
-    case ObjectSetting::Unselected:
-        item.Checked = false;
-        break;
-    default:
+    if (!ApplyMenuItemSetting(item, setting, value))
         return;
-    }
     applyMenu();
 }
 
