@@ -373,15 +373,16 @@ void TAutoRunForm::buildPanel()
     panel.ObjectName = QStringLiteral("PagePanel");
     panel.Align = alClient;
     panel.Visible = true;
-    if (!m_factory.createTree(panel, m_scrollBox))
+    if (!m_factory.createControl(panel, m_scrollBox))
         return;
+    // The panel goes into the scroll box before its children exist: the box
+    // shows (and so polishes) what it is given, and a panel without children
+    // is polished at once; the children are polished when the window shows.
     if (QWidget *w = pagePanel()) {
         w->setMinimumSize(0, 0);
         m_scrollBox->setWidget(w);
-        // A window not shown yet shows (and polishes) the panel with itself.
-        if (m_scrollBox->isVisible())
-            w->show();
     }
+    m_factory.createChildren(panel);
 }
 
 void TAutoRunForm::applyFrame()

@@ -167,21 +167,34 @@ bool ObjectFactory::createControl(TAuObject &object, QWidget *parent, bool useSt
         w->testAttribute(Qt::WA_WState_ExplicitShowHide))
         w->setVisible(visible);
     control->setListener(this);
+    if (m_controls.size() >= m_sweepAt) {
+        m_controls.removeIf([](const QPointer<QObject> &c) { return c.isNull(); });
+        m_sweepAt = std::max<qsizetype>(64, 2 * m_controls.size());
+    }
     m_controls.append(w);
     return true;
 }
 
 bool ObjectFactory::createTree(TAuObject &root, QWidget *parent)
 {
-    if (!createControl(root, parent))
-        return false;
+    return createControl(root, parent) && createChildren(root);
+}
+
+bool ObjectFactory::createChildren(TAuObject &root)
+{
     TAuControl *control = ControlOf(root.ObjectControl.data());
+    if (!control)
+        return false;
     for (TAuObject &child : root.Objects)
         if (!createTree(child, control->childParent()))
             return false;
     if (auto *notebook = qobject_cast<TAuTabNotebook *>(control->widget()))
         notebook->activateDefaultPage();
-    if (!root.Objects.isEmpty()) {
+    // Only a container with aligned children has a layout to keep up.
+    bool aligned = false;
+    for (const TAuObject &child : root.Objects)
+        aligned = aligned || child.Align != alNone;
+    if (aligned) {
         new AlignWatcher(&root, control->childParent());
         alignChildren(root);
     }

@@ -58,6 +58,10 @@ public:
     // The record and its whole subtree.
     bool createTree(TAuObject &root, QWidget *parent);
 
+    // The subtree below a record whose widget exists, then the record's own
+    // alignment and notebook/scroll-box set-up.
+    bool createChildren(TAuObject &root);
+
     // Lays out the children with an alignment inside the control's area.
     static void alignChildren(TAuObject &parent);
 
@@ -67,6 +71,10 @@ public:
     // The record of a widget (through its AuObject), or null.
     static TAuObject *objectOf(QObject *control);
 
+    // How many controls the factory still keeps track of (freed ones included
+    // until the next sweep).
+    qsizetype trackedControls() const { return m_controls.size(); }
+
 private:
     void controlEvent(TAuControl &control, ControlEvent kind, const QPoint &pos) override;
     void controlCustomEvent(TAuControl &control, const QString &name) override;
@@ -74,7 +82,11 @@ private:
 
     ObjectEventSink *m_sink;
     bool m_designMode;
+    // The controls made, to be let go of when the factory goes first. Freed
+    // ones are swept out once the list has doubled since the last sweep, so
+    // a window that loads page after page keeps no trace of the old ones.
     QList<QPointer<QObject>> m_controls;
+    qsizetype m_sweepAt = 64;
 };
 
 } // namespace pw

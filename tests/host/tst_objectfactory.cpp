@@ -265,6 +265,56 @@ TEST(ObjectFactory, MouseEventsReachTheSink)
     EXPECT_TRUE(sink.has("Grid1", EventKind::Enter));
 }
 
+// A handler may free the object its event came from (a list that closes the
+// page): what is left of the event must not touch the freed widget.
+TEST(ObjectFactory, HandlerMayFreeTheControlMidEvent)
+{
+    class FreeingSink : public ObjectEventSink
+    {
+    public:
+        void objectEvent(TAuObject &object, EventKind kind, const QPoint &) override
+        {
+            kinds.push_back(kind);
+            if (kind == EventKind::MouseDown)
+                delete object.ObjectControl.data();
+        }
+        void objectCustomEvent(TAuObject &, const QString &) override {}
+        std::vector<EventKind> kinds;
+    };
+    for (TObjectType type : {otPanel, otMemo}) {
+        QWidget page;
+        page.resize(300, 300);
+        FreeingSink sink;
+        ObjectFactory factory(&sink);
+        auto object = record(type, QStringLiteral("Object1"));
+        ASSERT_TRUE(factory.createTree(*object, &page));
+        page.show();
+        auto *w = qobject_cast<QWidget *>(object->ObjectControl.data());
+        ASSERT_NE(w, nullptr);
+        // A memo's clicks arrive on its inner viewport, a panel's on itself.
+        QWidget *target = w->findChild<QWidget *>(QStringLiteral("qt_scrollarea_viewport"));
+        QTest::mouseDClick(target ? target : w, Qt::LeftButton);
+        EXPECT_TRUE(object->ObjectControl.isNull());
+        ASSERT_FALSE(sink.kinds.empty());
+        EXPECT_EQ(sink.kinds.back(), EventKind::MouseDown) << int(type);
+        EXPECT_EQ(std::count(sink.kinds.begin(), sink.kinds.end(), EventKind::DblClick), 0);
+    }
+}
+
+// A window that loads page after page keeps nothing of the freed controls.
+TEST(ObjectFactory, FreedControlsAreNotKept)
+{
+    QWidget page;
+    ObjectFactory factory(nullptr);
+    for (int round = 0; round < 200; ++round) {
+        auto panel = record(otPanel, QStringLiteral("Panel1"));
+        for (int i = 0; i < 10; ++i)
+            panel->Objects.append(record(otStandardButton, QStringLiteral("B%1").arg(i)));
+        ASSERT_TRUE(factory.createTree(*panel, &page));
+    }
+    EXPECT_LE(factory.trackedControls(), 2 * 64);
+}
+
 TEST(ObjectFactory, ChangeOfAnEditRaisesOnChangeByName)
 {
     QWidget page;

@@ -12,9 +12,6 @@ ControlListener::~ControlListener() = default;
 
 TAuControl::TAuControl(QWidget *self) : m_self(self)
 {
-    // The control itself reports entering and leaving; its inner parts only
-    // the buttons, so that the page host sees one object.
-    self->installEventFilter(&EventRelay::instance());
     self->setMinimumSize(1, 1);
 }
 
@@ -91,6 +88,11 @@ EventRelay &EventRelay::instance()
 
 bool EventRelay::eventFilter(QObject *watched, QEvent *event)
 {
+    return handle(watched, event);
+}
+
+bool EventRelay::handle(QObject *watched, QEvent *event)
+{
     switch (event->type()) {
     case QEvent::Enter:
     case QEvent::Leave:
@@ -111,6 +113,9 @@ bool EventRelay::eventFilter(QObject *watched, QEvent *event)
         control = ControlOf(p);
     if (!control)
         return false;
+    // A handler may free the control (and so the watched part).
+    const QPointer<QObject> watchedAlive(watched);
+    const QPointer<QWidget> alive(control->widget());
     const auto pos = [&](QEvent *e) {
         return w->mapTo(control->widget(), static_cast<QMouseEvent *>(e)->position().toPoint());
     };
@@ -136,8 +141,10 @@ bool EventRelay::eventFilter(QObject *watched, QEvent *event)
             // follows it is no second click.
             control->m_pressed = true;
             control->m_afterDouble = true;
-            control->notify(ControlEvent::MouseDown, pos(event));
-            control->notify(ControlEvent::DblClick, pos(event));
+            const QPoint p = pos(event);
+            control->notify(ControlEvent::MouseDown, p);
+            if (alive)
+                control->notify(ControlEvent::DblClick, p);
         }
         break;
     case QEvent::MouseMove:
@@ -151,8 +158,6 @@ bool EventRelay::eventFilter(QObject *watched, QEvent *event)
                                !control->ownClick() && control->widget()->rect().contains(p);
             control->m_pressed = false;
             control->m_afterDouble = false;
-            // Guard: a handler may delete the control.
-            QPointer<QWidget> alive(control->widget());
             control->notify(ControlEvent::MouseUp, p);
             if (click && alive)
                 control->notify(ControlEvent::Click, p);
@@ -161,7 +166,7 @@ bool EventRelay::eventFilter(QObject *watched, QEvent *event)
     default:
         break;
     }
-    return false;
+    return !watchedAlive;
 }
 
 } // namespace pw

@@ -115,17 +115,35 @@ template <class T> void StoreIfChanged(T &stored, const T &now, const T &shown)
         stored = now;
 }
 
-// Watches the mouse events of controls and their inner parts on their
-// behalf: one filter object for all of them.
+// Turns the mouse events of controls and of their inner parts into control
+// reports. A control's own events come through its event() (see Relayed);
+// inner parts are watched by one shared filter object.
 class EventRelay : public QObject
 {
     Q_OBJECT
 
 public:
     static EventRelay &instance();
+    // Reports what the event means for its control. True when a handler freed
+    // the watched widget: nothing may touch it any more.
+    static bool handle(QObject *watched, QEvent *event);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+// A control class whose own events reach the relay before the class sees
+// them, as a filter would, without a filter on every control.
+template <class C> class Relayed final : public C
+{
+public:
+    using C::C;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        return EventRelay::handle(this, event) || C::event(event);
+    }
 };
 
 } // namespace pw

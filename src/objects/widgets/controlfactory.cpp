@@ -18,7 +18,7 @@ using Maker = TAuControl *(*)(QWidget *);
 
 template <class C> TAuControl *make(QWidget *parent)
 {
-    return new C(parent);
+    return new Relayed<C>(parent);
 }
 
 // Row i makes the class of object type i.
