@@ -38,6 +38,7 @@ public:
         return *m_items.back();
     }
     T &append() { return append(std::make_unique<T>()); }
+    void reserve(std::size_t count) { m_items.reserve(count); }
     T &insert(std::size_t index, std::unique_ptr<T> item)
     {
         if (index > m_items.size())

@@ -103,6 +103,7 @@ bool ReadObject(InStream &s, TAuObject &o, const StorageContext &ctx)
     qint32 count = 0;
     if (!s.readCount(count, minsize::Object))
         return ReadFailed(s, place::ObjectRead);
+    o.Objects.reserve(static_cast<std::size_t>(count));
     for (qint32 i = 0; i < count; ++i)
         if (!ReadObject(s, o.Objects.append(), ctx))
             return false;

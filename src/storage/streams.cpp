@@ -218,10 +218,29 @@ bool InStream::readString(QString &value)
         value.clear();
         return true;
     }
+    QString *slot = nullptr;
+    if (n <= SharedMaxLength) {
+        quint32 hash = 2166136261u; // FNV-1a over the stored bytes
+        for (qint32 i = 0; i < 2 * n; ++i)
+            hash = (hash ^ static_cast<quint8>(p[i])) * 16777619u;
+        slot = &m_shared[hash % SharedSlots];
+        if (slot->size() == n) {
+            const char16_t *held = reinterpret_cast<const char16_t *>(slot->constData());
+            qint32 i = 0;
+            while (i < n && held[i] == qFromLittleEndian<quint16>(p + 2 * i))
+                ++i;
+            if (i == n) {
+                value = *slot;
+                return true;
+            }
+        }
+    }
     value.resize(n);
     char16_t *out = reinterpret_cast<char16_t *>(value.data());
     for (qint32 i = 0; i < n; ++i)
         out[i] = qFromLittleEndian<quint16>(p + 2 * i);
+    if (slot)
+        *slot = value;
     return true;
 }
 

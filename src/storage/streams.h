@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtEndian>
 
+#include <array>
+
 class QIODevice;
 
 namespace pw {
@@ -104,6 +106,11 @@ private:
     bool m_failed = false;
     int m_errorCode = 0;
     int m_depth = 0;
+    // Short strings recur from record to record (font names, captions, field
+    // names): an equal one read before lends its buffer instead of a new one.
+    static constexpr int SharedSlots = 64;
+    static constexpr qint32 SharedMaxLength = 32;
+    std::array<QString, SharedSlots> m_shared;
 };
 
 // Keeps a reader's nesting depth for one record.

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -55,6 +56,31 @@ TEST(Streams, CountedStrings)
     ASSERT_TRUE(in.readString(back));
     EXPECT_EQ(back, text);
     EXPECT_EQ(in.remaining(), 0);
+}
+
+// Equal short strings read from one stream share a buffer; every string still
+// reads back as written, whichever slot it lands in.
+TEST(Streams, RecurringShortStringsShareOneBuffer)
+{
+    QStringList texts = {"Tahoma", "Arial", "Tahoma", QString(33, 'y'), QString(33, 'y')};
+    for (int i = 0; i < 300; ++i) // enough distinct names to collide in the slots
+        texts << QStringLiteral("Name%1").arg(i);
+    texts << "Tahoma" << QString(32, 'z') << QString(32, 'z');
+    const QByteArray bytes = bytesOf([&](OutStream &o) {
+        return std::all_of(texts.begin(), texts.end(),
+                           [&](const QString &t) { return WriteString(o, t); });
+    });
+    InStream in(bytes);
+    QStringList back;
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        ASSERT_TRUE(in.readString(back.emplace_back()));
+    EXPECT_EQ(back, texts);
+    EXPECT_EQ(back[0].constData(), back[2].constData());
+    EXPECT_NE(back[3].constData(), back[4].constData()); // too long to look for
+    const qsizetype n = back.size();
+    EXPECT_EQ(back[n - 2].constData(), back[n - 1].constData());
+    back[0][0] = 'X'; // shared, yet each string is its own
+    EXPECT_EQ(back[2], "Tahoma");
 }
 
 TEST(Streams, BoundsAreNeverCrossed)
