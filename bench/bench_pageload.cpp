@@ -4,7 +4,7 @@
 // building the same Qt widgets directly in code and against Qt's run-time
 // form loader reading an equivalent .ui document. Prints the ratios at the end
 // (targets: faster than the form loader; within 1.5x of direct creation),
-// in CPU time.
+// in CPU time, from the medians of five rounds run in random order.
 #include "ratioreporter.h"
 
 #include "host/autorunform.h"
@@ -22,6 +22,10 @@
 #include <QXmlStreamWriter>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 using namespace pw;
 
@@ -185,19 +189,32 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // Unless told otherwise: five rounds of each path in random order, so that
+    // a machine speeding up or slowing down during the run does not favour
+    // the paths that happen to run first; the ratios use the medians.
+    std::vector<char *> args(argv, argv + argc);
+    static char repetitions[] = "--benchmark_repetitions=5";
+    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    static char aggregates[] = "--benchmark_report_aggregates_only=true";
+    if (std::none_of(args.begin() + 1, args.end(), [](const char *a) {
+            return std::strncmp(a, "--benchmark_repetitions", 23) == 0;
+        }))
+        args.insert(args.begin() + 1, {repetitions, interleaving, aggregates});
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    auto &s = reporter.cpuSeconds; // one thread: CPU time, whatever else runs
-    if (s.count("BM_LoadStoredPage") && s.count("BM_QUiLoader") &&
-        s.count("BM_QtWidgetsDirectly")) {
-        std::printf("\nstored page / form loader     = %.3f (target < 1)\n",
-                    s["BM_LoadStoredPage"] / s["BM_QUiLoader"]);
-        std::printf("stored page / widgets in code = %.3f (target <= 1.5)\n",
-                    s["BM_LoadStoredPage"] / s["BM_QtWidgetsDirectly"]);
-        std::printf("records / widgets in code     = %.3f\n",
-                    s["BM_LoadRecords"] / s["BM_QtWidgetsDirectly"]);
+    // One thread: CPU time, whatever else runs.
+    const double stored = reporter.cpuSecondsOf("BM_LoadStoredPage");
+    const double records = reporter.cpuSecondsOf("BM_LoadRecords");
+    const double loader = reporter.cpuSecondsOf("BM_QUiLoader");
+    const double direct = reporter.cpuSecondsOf("BM_QtWidgetsDirectly");
+    if (stored > 0 && loader > 0 && direct > 0) {
+        std::printf("\nstored page / form loader     = %.3f (target < 1)\n", stored / loader);
+        std::printf("stored page / widgets in code = %.3f (target <= 1.5)\n", stored / direct);
+        if (records > 0)
+            std::printf("records / widgets in code     = %.3f\n", records / direct);
     }
     return 0;
 }

@@ -16,6 +16,18 @@ public:
     std::map<std::string, double> cpuSeconds; // robust when the machine is busy
     std::map<std::string, double> bytesPerSecond;
 
+    // The median over repetitions when the benchmark was repeated, else its
+    // one run; 0 when it did not run.
+    double cpuSecondsOf(const std::string &name) const
+    {
+        for (const std::string &key : {name + "_median", name}) {
+            const auto it = cpuSeconds.find(key);
+            if (it != cpuSeconds.end())
+                return it->second;
+        }
+        return 0;
+    }
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
