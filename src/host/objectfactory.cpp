@@ -210,14 +210,17 @@ void ObjectFactory::alignChildren(TAuObject &parent)
         return;
     QRect area = control->childParent()->rect();
     // Top and bottom first, then left and right, then the client: each in
-    // creation order takes its strip from what is left.
+    // creation order takes its strip from what is left. A docked object keeps
+    // its own height (or width) even where the container is smaller for a
+    // moment (a window still being laid out): it is clipped, not shrunk, and
+    // has its size back when the container grows.
     for (TAlign pass : {alTop, alBottom, alLeft, alRight, alClient}) {
         for (TAuObject &child : parent.Objects) {
             QWidget *w = qobject_cast<QWidget *>(child.ObjectControl.data());
             if (!w || child.Align != pass || w->isHidden())
                 continue;
-            const int h = std::min(w->height(), std::max(area.height(), 0));
-            const int wd = std::min(w->width(), std::max(area.width(), 0));
+            const int h = w->height();
+            const int wd = w->width();
             switch (pass) {
             case alTop:
                 w->setGeometry(area.left(), area.top(), area.width(), h);
@@ -236,7 +239,8 @@ void ObjectFactory::alignChildren(TAuObject &parent)
                 area.setRight(area.right() - wd);
                 break;
             default:
-                w->setGeometry(area);
+                w->setGeometry(area.left(), area.top(), std::max(area.width(), 0),
+                               std::max(area.height(), 0));
                 break;
             }
         }

@@ -301,6 +301,33 @@ TEST(ObjectFactory, HandlerMayFreeTheControlMidEvent)
     }
 }
 
+// Docked objects keep their own height or width when their container is
+// smaller for a moment, and have it again once the container grows.
+TEST(ObjectFactory, DockedObjectsKeepTheirSizeInASmallContainer)
+{
+    QWidget page;
+    page.resize(600, 400);
+    ObjectFactory factory(nullptr);
+    auto panel = record(otPanel, QStringLiteral("Panel1"));
+    panel->Width = 100;
+    panel->Height = 30;
+    TAuObject &top = panel->Objects.append(record(otPanel, QStringLiteral("Top")));
+    top.Align = alTop;
+    top.Height = 50;
+    TAuObject &left = panel->Objects.append(record(otPanel, QStringLiteral("Left")));
+    left.Align = alLeft;
+    left.Width = 120;
+    TAuObject &client = panel->Objects.append(record(otPanel, QStringLiteral("Client")));
+    client.Align = alClient;
+    page.show();
+    ASSERT_TRUE(factory.createTree(*panel, &page));
+    auto widget = [](TAuObject &o) { return qobject_cast<QWidget *>(o.ObjectControl.data()); };
+    widget(*panel)->resize(500, 360);
+    EXPECT_EQ(widget(top)->geometry(), QRect(0, 0, 500, 50));
+    EXPECT_EQ(widget(left)->geometry(), QRect(0, 50, 120, 310));
+    EXPECT_EQ(widget(client)->geometry(), QRect(120, 50, 380, 310));
+}
+
 // A window that loads page after page keeps nothing of the freed controls.
 TEST(ObjectFactory, FreedControlsAreNotKept)
 {
