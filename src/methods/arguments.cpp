@@ -3,6 +3,8 @@
 #include "engine/values.h"
 #include "engine/variables.h"
 
+#include <algorithm>
+
 namespace pw {
 
 namespace {
@@ -156,118 +158,61 @@ bool MethodContext::readString(int i, QString &value)
     return true;
 }
 
-bool MethodContext::readInteger(int i, qint32 &value)
+template <class T, class Parse, class Take>
+bool MethodContext::readScalar(int i, T &value, Parse parse, const QString &invalid,
+                               std::initializer_list<TVariableType> types, Take take)
 {
     if (!present(i))
         return false;
     const TVariable &v = *entryAt(i);
     if (rawAt(i)) {
-        const auto parsed = ParseIntegerLiteral(v.StringValue);
+        const auto parsed = parse(v.StringValue);
         if (!parsed) {
-            raise(quoted(QStringLiteral("Invalid integer value: "), v.StringValue));
+            raise(quoted(invalid, v.StringValue));
             return false;
         }
         value = *parsed;
         return true;
     }
-    if (v.VarType != vtInteger) {
+    if (std::find(types.begin(), types.end(), v.VarType) == types.end()) {
         raiseTypeError(v.VarName);
         return false;
     }
-    value = v.IntValue;
+    value = take(v);
     return true;
+}
+
+bool MethodContext::readInteger(int i, qint32 &value)
+{
+    return readScalar(i, value, ParseIntegerLiteral, QStringLiteral("Invalid integer value: "),
+                      {vtInteger}, [](const TVariable &v) { return v.IntValue; });
 }
 
 bool MethodContext::readFloat(int i, double &value)
 {
-    if (!present(i))
-        return false;
-    const TVariable &v = *entryAt(i);
-    if (rawAt(i)) {
-        const auto parsed = ParseFloatLiteral(v.StringValue);
-        if (!parsed) {
-            raise(quoted(QStringLiteral("Invalid float value: "), v.StringValue));
-            return false;
-        }
-        value = *parsed;
-        return true;
-    }
-    if (v.VarType == vtInteger) {
-        value = v.IntValue;
-        return true;
-    }
-    if (v.VarType != vtFloat) {
-        raiseTypeError(v.VarName);
-        return false;
-    }
-    value = v.FloatValue;
-    return true;
+    // An integer variable serves where a float is asked for.
+    return readScalar(i, value, ParseFloatLiteral, QStringLiteral("Invalid float value: "),
+                      {vtInteger, vtFloat}, [](const TVariable &v) {
+                          return v.VarType == vtInteger ? double(v.IntValue) : v.FloatValue;
+                      });
 }
 
 bool MethodContext::readColor(int i, qint32 &value)
 {
-    if (!present(i))
-        return false;
-    const TVariable &v = *entryAt(i);
-    if (rawAt(i)) {
-        const auto parsed = ParseIntegerLiteral(v.StringValue);
-        if (!parsed) {
-            raise(quoted(QStringLiteral("Invalid color value: "), v.StringValue));
-            return false;
-        }
-        value = *parsed;
-        return true;
-    }
-    if (v.VarType != vtColor) {
-        raiseTypeError(v.VarName);
-        return false;
-    }
-    value = v.IntValue;
-    return true;
+    return readScalar(i, value, ParseIntegerLiteral, QStringLiteral("Invalid color value: "),
+                      {vtColor}, [](const TVariable &v) { return v.IntValue; });
 }
 
 bool MethodContext::readDateTime(int i, double &value)
 {
-    if (!present(i))
-        return false;
-    const TVariable &v = *entryAt(i);
-    if (rawAt(i)) {
-        const auto parsed = ParseFloatLiteral(v.StringValue);
-        if (!parsed) {
-            raise(quoted(QStringLiteral("Invalid datetime value: "), v.StringValue));
-            return false;
-        }
-        value = *parsed;
-        return true;
-    }
-    if (v.VarType != vtDateTime) {
-        raiseTypeError(v.VarName);
-        return false;
-    }
-    value = v.FloatValue;
-    return true;
+    return readScalar(i, value, ParseFloatLiteral, QStringLiteral("Invalid datetime value: "),
+                      {vtDateTime}, [](const TVariable &v) { return v.FloatValue; });
 }
 
 bool MethodContext::readBoolean(int i, bool &value)
 {
-    if (!present(i))
-        return false;
-    const TVariable &v = *entryAt(i);
-    if (rawAt(i)) {
-        const auto parsed = ParseBooleanLiteral(v.StringValue);
-        if (!parsed) {
-            raise(quoted(QStringLiteral("Invalid boolean value: "), v.StringValue));
-            return false;
-        }
-        value = *parsed;
-        return true;
-    }
-    if (v.VarType != vtBoolean) {
-        raiseTypeError(v.VarName);
-        return false;
-    }
-    value = v.IntValue != 0;
-    return true;
+    return readScalar(i, value, ParseBooleanLiteral, QStringLiteral("Invalid boolean value: "),
+                      {vtBoolean}, [](const TVariable &v) { return v.IntValue != 0; });
 }
 
 bool MethodContext::readEntryObject(int k, void *&value)

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -102,6 +103,11 @@ private:
     TVariable *entryAt(int i) const { return m_arguments.entry(m_first + i); }
     bool rawAt(int i) const { return m_arguments.isRaw(m_first + i); }
     bool readEntryObject(int k, void *&value);
+    // Argument i as a literal read by `parse` (else the `invalid` message with
+    // the text) or as a variable of one of `types`, whose value `take` gives.
+    template <class T, class Parse, class Take>
+    bool readScalar(int i, T &value, Parse parse, const QString &invalid,
+                    std::initializer_list<TVariableType> types, Take take);
     // The target of a result of the given type, or null (raw slot, missing, wrong type).
     TVariable *resultTarget(int i, TVariableType type, bool intoFloat);
 
