@@ -32,6 +32,18 @@ void applyEditBasics(QLineEdit *edit, const TFont &font, quint16 passwordChar, q
     edit->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
+// Caption, font, the side of the box the caption is on (0: left), background
+// and focus of a check box or radio button.
+void applyCheckButton(QAbstractButton *button, const QString &caption, const TFont &font,
+                      quint8 alignment, TColor color, bool tabStop)
+{
+    button->setText(caption);
+    ApplyFont(button, font);
+    button->setLayoutDirection(alignment == 0 ? Qt::RightToLeft : Qt::LeftToRight);
+    ApplyBackground(button, color);
+    button->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
 // Upper or lower case as the user types.
 template <class P> void keepCharCase(QLineEdit *edit, TAuControl *control)
 {
@@ -103,12 +115,8 @@ void TAuCheckBox::doApply()
     auto *p = propsAs<TAuCheckBoxProps>();
     if (!p)
         return;
-    setText(p->Caption);
+    applyCheckButton(this, p->Caption, p->Font, p->Alignment, p->Color, p->TabStop);
     m_shownCaption = p->Caption;
-    ApplyFont(this, p->Font);
-    setLayoutDirection(p->Alignment == 0 ? Qt::RightToLeft : Qt::LeftToRight);
-    ApplyBackground(this, p->Color);
-    setFocusPolicy(p->TabStop ? Qt::StrongFocus : Qt::ClickFocus);
     setTristate(p->AllowGrayed);
     // The state byte decides; Checked is the same thing seen as a Boolean.
     setCheckState(p->State == 2   ? Qt::PartiallyChecked
@@ -143,12 +151,8 @@ void TAuRadioButton::doApply()
     auto *p = propsAs<TAuRadioButtonProps>();
     if (!p)
         return;
-    setText(p->Caption);
+    applyCheckButton(this, p->Caption, p->Font, p->Alignment, p->Color, p->TabStop);
     m_shownCaption = p->Caption;
-    ApplyFont(this, p->Font);
-    setLayoutDirection(p->Alignment == 0 ? Qt::RightToLeft : Qt::LeftToRight);
-    ApplyBackground(this, p->Color);
-    setFocusPolicy(p->TabStop ? Qt::StrongFocus : Qt::ClickFocus);
     setChecked(p->Checked);
     m_shownChecked = isChecked();
 }
