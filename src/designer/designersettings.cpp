@@ -1,5 +1,7 @@
 #include "designer/designersettings.h"
 
+#include "methods/inifile.h"
+
 #include <QRegularExpression>
 
 #include <QFile>
@@ -14,16 +16,6 @@ namespace pw {
 namespace {
 
 const QString SettingsSection = QStringLiteral("SETTINGS");
-
-bool isHeader(const QString &line, QString *name = nullptr)
-{
-    const QString t = line.trimmed();
-    if (t.size() < 2 || !t.startsWith(u'[') || !t.endsWith(u']'))
-        return false;
-    if (name)
-        *name = t.mid(1, t.size() - 2).trimmed();
-    return true;
-}
 
 QString boolText(bool value)
 {
@@ -65,14 +57,15 @@ qsizetype SettingsIniFile::findSection(const QString &section) const
 {
     QString name;
     for (qsizetype i = 0; i < m_lines.size(); ++i)
-        if (isHeader(m_lines.at(i), &name) && name.compare(section, Qt::CaseInsensitive) == 0)
+        if (IsIniSectionHeader(m_lines.at(i), &name) &&
+            name.compare(section, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
 
 qsizetype SettingsIniFile::findKey(qsizetype header, const QString &key) const
 {
-    for (qsizetype i = header + 1; i < m_lines.size() && !isHeader(m_lines.at(i)); ++i) {
+    for (qsizetype i = header + 1; i < m_lines.size() && !IsIniSectionHeader(m_lines.at(i)); ++i) {
         const QString &line = m_lines.at(i);
         const qsizetype eq = line.indexOf(u'=');
         if (eq > 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
@@ -112,7 +105,7 @@ void SettingsIniFile::setValue(const QString &section, const QString &key, const
         return;
     }
     qsizetype end = header + 1;
-    while (end < m_lines.size() && !isHeader(m_lines.at(end)))
+    while (end < m_lines.size() && !IsIniSectionHeader(m_lines.at(end)))
         ++end;
     // Keep a blank line that separates this section from the next one.
     while (end > header + 1 && m_lines.at(end - 1).trimmed().isEmpty())

@@ -7,9 +7,7 @@
 
 namespace pw {
 
-namespace {
-
-bool isHeader(const QString &line, QString *name = nullptr)
+bool IsIniSectionHeader(const QString &line, QString *name)
 {
     const QString t = line.trimmed();
     if (t.size() < 2 || !t.startsWith(u'[') || !t.endsWith(u']'))
@@ -18,8 +16,6 @@ bool isHeader(const QString &line, QString *name = nullptr)
         *name = t.mid(1, t.size() - 2).trimmed();
     return true;
 }
-
-} // namespace
 
 bool IniFile::load()
 {
@@ -40,7 +36,8 @@ qsizetype IniFile::findSection(const QString &section) const
 {
     QString name;
     for (qsizetype i = 0; i < m_lines.size(); ++i)
-        if (isHeader(m_lines.at(i), &name) && name.compare(section, Qt::CaseInsensitive) == 0)
+        if (IsIniSectionHeader(m_lines.at(i), &name) &&
+            name.compare(section, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
@@ -48,7 +45,7 @@ qsizetype IniFile::findSection(const QString &section) const
 qsizetype IniFile::sectionEnd(qsizetype header) const
 {
     qsizetype i = header + 1;
-    while (i < m_lines.size() && !isHeader(m_lines.at(i)))
+    while (i < m_lines.size() && !IsIniSectionHeader(m_lines.at(i)))
         ++i;
     return i;
 }

@@ -7,6 +7,10 @@
 
 namespace pw {
 
+// True for a "[Section]" header line (spaces around it and around the name
+// allowed); the name without the brackets goes to `name`.
+bool IsIniSectionHeader(const QString &line, QString *name = nullptr);
+
 // A classic INI file edited in place: "[Section]" headers and "Key=Value"
 // lines, names compared without letter case; comments, blank lines and every
 // other line are kept as they were. Saving replaces the file in one step.
