@@ -25,6 +25,15 @@ namespace {
 constexpr int KindRole = Qt::UserRole;
 constexpr int FileRole = Qt::UserRole + 1;
 
+// OK and Cancel, accepting and rejecting the dialog.
+QDialogButtonBox *okCancelButtons(QDialog *dialog)
+{
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return buttons;
+}
+
 QTreeWidgetItem *groupItem(QTreeWidget *list, const QString &text)
 {
     for (int i = 0; i < list->topLevelItemCount(); ++i)
@@ -125,11 +134,9 @@ TNewProjectForm::TNewProjectForm(QWidget *parent) : QDialog(parent)
     m_list->expandAll();
     m_list->header()->resizeSection(0, 240);
     layout->addWidget(m_list);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto *buttons = okCancelButtons(this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &TNewProjectForm::updateOk);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (chosenKind())
@@ -172,10 +179,8 @@ TGridSizeForm::TGridSizeForm(int x, int y, QWidget *parent) : QDialog(parent)
     m_y->setValue(y);
     layout->addRow(QStringLiteral("Grid Size X:"), m_x);
     layout->addRow(QStringLiteral("Grid Size Y:"), m_y);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto *buttons = okCancelButtons(this);
     layout->addRow(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 int TGridSizeForm::gridX() const
@@ -219,11 +224,9 @@ TRecentProjectsForm::TRecentProjectsForm(const TRecentList &recent, const TRecen
     m_list->expandAll();
     m_list->header()->resizeSection(0, 260);
     layout->addWidget(m_list);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto *buttons = okCancelButtons(this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_list, &QTreeWidget::itemSelectionChanged, this,
             [this] { m_ok->setEnabled(!chosenFile().isEmpty()); });
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] {
