@@ -33,6 +33,23 @@ void tell(const QString &text, const QString &caption,
     platform::ShowMessage(text, caption, icon);
 }
 
+// The template in the file; a file of another format is reported, an
+// unreadable one was reported by the reader.
+bool readTemplate(const QString &file, PageTemplate &t)
+{
+    switch (ReadPageTemplate(file, t, DefaultStorageContext())) {
+    case TemplateReadResult::WrongMagic:
+        tell(QStringLiteral("File format error."), QStringLiteral("Error"),
+             platform::MessageIcon::Error);
+        return false;
+    case TemplateReadResult::Unreadable:
+        return false;
+    case TemplateReadResult::Ok:
+        break;
+    }
+    return true;
+}
+
 } // namespace
 
 void TMainForm::refreshTemplateList()
@@ -120,16 +137,8 @@ void TMainForm::LoadTemplate1Click()
     if (m_loadedPage != index)
         return;
     PageTemplate t;
-    switch (ReadPageTemplate(file, t, DefaultStorageContext())) {
-    case TemplateReadResult::WrongMagic:
-        tell(QStringLiteral("File format error."), QStringLiteral("Error"),
-             platform::MessageIcon::Error);
+    if (!readTemplate(file, t))
         return;
-    case TemplateReadResult::Unreadable:
-        return;
-    case TemplateReadResult::Ok:
-        break;
-    }
     const TAutoRunProject &p = m_state.Project;
     const bool web = p.ApplicationType == atWebStandAlone;
     const QString caption = QStringLiteral("Load Template");
@@ -166,16 +175,8 @@ void TMainForm::PreviewTemplate1Click()
     if (!UpdateValueEdit() || file.isEmpty())
         return;
     PageTemplate t;
-    switch (ReadPageTemplate(file, t, DefaultStorageContext())) {
-    case TemplateReadResult::WrongMagic:
-        tell(QStringLiteral("File format error."), QStringLiteral("Error"),
-             platform::MessageIcon::Error);
+    if (!readTemplate(file, t))
         return;
-    case TemplateReadResult::Unreadable:
-        return;
-    case TemplateReadResult::Ok:
-        break;
-    }
     if (t.kind.web)
         tell(QStringLiteral("The template is for Web application, preview it as a Windows form."),
              QStringLiteral("Web Page"));
