@@ -9,7 +9,7 @@ packages=(
     build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
     # Qt
     qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
-    qt6-tools-dev # QUiLoader, reference of bench_pageload
+    qt6-tools-dev libqt6opengl6-dev # QUiLoader (reference of bench_pageload) and the OpenGL module its CMake files ask for
     # databases: Qt SQL drivers, the Access reader, a PostgreSQL server for the tests
     libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc libqt6sql6-mysql
     odbc-mdbtools postgresql sqlite3
