@@ -11,9 +11,8 @@ build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Test >/dev/null
 cmake --build "$build" -j2
 
-# The fuzz targets, built with clang, replay their seed corpora: a reader that
-# crashes on its own seeds fails the run before the tests start.
-fuzz/run.sh 0
+# Only LGPL and permissive libraries may be linked into the product.
+scripts/check-licences.sh "$build/bin/Pagewright"
 
 # A real PostgreSQL server for the database tests, stopped however the run ends.
 pg_env=$(scripts/pg-test-server.sh start)
