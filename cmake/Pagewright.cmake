@@ -4,13 +4,15 @@ function(pw_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
-# pw_add_layer(name SOURCES ... LINKS ...): one static library per folder of
-# src/. The links state which layers it may use. Each layer's headers are seen
+# pw_add_layer(name SOURCES ... LINKS ... PRIVATE_LINKS ...): one static library
+# per folder of src/. The links state which layers it may use: LINKS are those
+# its headers include (users of the layer see them too), PRIVATE_LINKS those
+# only its sources use. Each layer's headers are seen
 # only through its own include root (build/layers/<name>/<folder> pointing at
 # the source folder), so including a header of a layer that is not linked
 # fails to compile, not only to link.
 function(pw_add_layer name)
-    cmake_parse_arguments(ARG "" "FOLDER" "SOURCES;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "" "FOLDER" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
     if(NOT ARG_FOLDER)
         set(ARG_FOLDER ${name})
     endif()
@@ -22,7 +24,7 @@ function(pw_add_layer name)
     endif()
     add_library(pw_${name} STATIC ${ARG_SOURCES})
     target_include_directories(pw_${name} PUBLIC ${root})
-    target_link_libraries(pw_${name} PUBLIC ${ARG_LINKS})
+    target_link_libraries(pw_${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
     pw_warnings(pw_${name})
 endfunction()
 

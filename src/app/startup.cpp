@@ -13,6 +13,7 @@
 #include "model/projectops.h"
 #include "objects/props/objectcodec.h"
 #include "platform/messagebox.h"
+#include "platform/messageboxui.h"
 #include "platform/system.h"
 #include "storage/projectfile.h"
 #include "storage/projectimage.h"
@@ -206,6 +207,7 @@ QString DesignerSettingsFile(const QString &localAppDataFolder, const QString &p
 int RunProgram(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    platform::InstallMessageBoxes();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
     const platform::OsVersion os = platform::QueryOsVersion();

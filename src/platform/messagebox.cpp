@@ -1,8 +1,6 @@
 #include "platform/messagebox.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QMessageBox>
 #include <QTextStream>
 
 #include <cstdio>
@@ -15,6 +13,12 @@ MessageHandler &handler()
 {
     static MessageHandler h;
     return h;
+}
+
+MessagePresenter &presenter()
+{
+    static MessagePresenter p = nullptr;
+    return p;
 }
 
 MessageResult firstButton(MessageButtons buttons)
@@ -49,54 +53,10 @@ MessageResult defaultHandler(const MessageRequest &r)
         }
         return firstButton(r.buttons);
     }
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(r.caption), qPrintable(r.text));
-        return firstButton(r.buttons);
-    }
-    QMessageBox box;
-    box.setWindowTitle(r.caption);
-    box.setText(r.text);
-    switch (r.icon) {
-    case MessageIcon::None:
-        box.setIcon(QMessageBox::NoIcon);
-        break;
-    case MessageIcon::Information:
-        box.setIcon(QMessageBox::Information);
-        break;
-    case MessageIcon::Warning:
-        box.setIcon(QMessageBox::Warning);
-        break;
-    case MessageIcon::Error:
-        box.setIcon(QMessageBox::Critical);
-        break;
-    case MessageIcon::Question:
-        box.setIcon(QMessageBox::Question);
-        break;
-    }
-    switch (r.buttons) {
-    case MessageButtons::Ok:
-        box.setStandardButtons(QMessageBox::Ok);
-        break;
-    case MessageButtons::OkCancel:
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        break;
-    case MessageButtons::YesNo:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        break;
-    case MessageButtons::YesNoCancel:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        break;
-    }
-    switch (box.exec()) {
-    case QMessageBox::Cancel:
-        return MessageResult::Cancel;
-    case QMessageBox::Yes:
-        return MessageResult::Yes;
-    case QMessageBox::No:
-        return MessageResult::No;
-    default:
-        return MessageResult::Ok;
-    }
+    if (presenter())
+        return presenter()(r);
+    std::fprintf(stderr, "%s: %s\n", qPrintable(r.caption), qPrintable(r.text));
+    return firstButton(r.buttons);
 }
 
 } // namespace
@@ -116,6 +76,11 @@ MessageResult ShowMessage(const QString &text, const QString &caption, MessageIc
 void SetMessageHandler(MessageHandler h)
 {
     handler() = std::move(h);
+}
+
+void SetMessagePresenter(MessagePresenter p)
+{
+    presenter() = p;
 }
 
 } // namespace pw::platform

@@ -40,8 +40,12 @@ struct MessageRequest
 };
 
 using MessageHandler = std::function<MessageResult(const MessageRequest &)>;
+using MessagePresenter = MessageResult (*)(const MessageRequest &);
 
-// Shows a message box and waits for the user. When the environment variable
+// Shows a message box and waits for the user. The box itself comes from the
+// presenter that the program installs (InstallMessageBoxes in
+// platform/messageboxui.h, for programs with widgets); without one the message
+// goes to standard error and the first button is taken. When the environment variable
 // PAGEWRIGHT_MESSAGE_LOG names a file, the message is appended to that file
 // (one line: caption, a tab, the text with line breaks as "\n") and the first
 // button is taken, so that scripts and tests can run the program unattended.
@@ -50,5 +54,10 @@ MessageResult ShowMessage(const QString &text, const QString &caption, MessageIc
 
 // Replaces how messages are shown (tests); an empty handler restores the default.
 void SetMessageHandler(MessageHandler handler);
+
+// Sets what shows a message box when no handler and no log file takes it;
+// nullptr: standard error. Kept apart from the handler so that libraries
+// without widgets can report and a program with widgets shows boxes.
+void SetMessagePresenter(MessagePresenter presenter);
 
 } // namespace pw::platform
