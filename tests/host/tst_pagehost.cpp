@@ -10,8 +10,10 @@
 #include "objects/props/panelprops.h"
 #include "platform/messagebox.h"
 #include "storage/projectfile.h"
+#include "support/waitfor.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -108,6 +110,16 @@ protected:
 
     Executor &executor() { return PageExecutor(); }
 
+    // Returns once a timer of the given interval, started now, has fired: by
+    // then every timer started earlier with a shorter interval has fired too,
+    // however slow the machine is.
+    static void waitPastTimersOf(int milliseconds)
+    {
+        bool fired = false;
+        QTimer::singleShot(milliseconds, Qt::PreciseTimer, [&fired] { fired = true; });
+        PW_WAIT_UNTIL(fired);
+    }
+
     FixedScreen m_screen;
     QStringList messages;
 };
@@ -194,7 +206,7 @@ TEST_F(PageHost, FadeEndsAtThePagesOpacity)
     TAutoRunForm *w = openWindow(0);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->alpha(), 0); // before the fade
-    QTRY_COMPARE_WITH_TIMEOUT(w->alpha(), 127, 2000);
+    PW_WAIT_UNTIL(w->alpha() == 127);
     EXPECT_TRUE(w->alphaBlend());
 }
 
@@ -203,17 +215,24 @@ TEST_F(PageHost, CloseAfterMsActsAbove100Only)
     TPageData page;
     page.FormFade = false;
     addPage(page, "Form1");
+    addPage(page, "Form2");
     TAutoRunForm host(App(), executor());
-    for (const int delay : {100, 101}) {
-        host.openPage(0, PageOpenMode::Normal, false, delay);
-        QPointer<TAutoRunForm> w = openWindow(0);
-        ASSERT_TRUE(w);
-        QTest::qWait(60);
-        EXPECT_TRUE(w && !w->closed()) << delay; // not before its time
-        QTest::qWait(400);
-        EXPECT_EQ(w.isNull(), delay == 101) << delay;
-        delete w.data();
-    }
+    // Both windows open at once: the one that must not close is checked at the
+    // moment the other one closes, and again after a later timer has fired.
+    QElapsedTimer clock;
+    clock.start();
+    host.openPage(0, PageOpenMode::Normal, false, 100);
+    host.openPage(1, PageOpenMode::Normal, false, 101);
+    QPointer<TAutoRunForm> stays = openWindow(0);
+    QPointer<TAutoRunForm> closes = openWindow(1);
+    ASSERT_TRUE(stays && closes);
+    qint64 closedAfter = -1;
+    QObject::connect(closes.data(), &QObject::destroyed, [&] { closedAfter = clock.elapsed(); });
+    PW_WAIT_UNTIL(closes.isNull());
+    EXPECT_GE(closedAfter, 90); // not before its time (timers may fire a little early)
+    EXPECT_TRUE(stays && !stays->closed());
+    waitPastTimersOf(400);
+    EXPECT_TRUE(stays && !stays->closed());
 }
 
 TEST_F(PageHost, SecondFullScreenBackgroundReplacesTheFirst)
@@ -234,7 +253,7 @@ TEST_F(PageHost, SecondFullScreenBackgroundReplacesTheFirst)
     QPointer<TAutoRunForm> second = openWindow(1);
     ASSERT_TRUE(second);
     EXPECT_EQ(TAutoRunForm::fullScreenBackgroundPage(), second.data());
-    QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), 1000);
+    PW_WAIT_UNTIL(first.isNull());
     EXPECT_TRUE(second);
 }
 
@@ -265,13 +284,13 @@ TEST_F(PageHost, GoToPageKeepsTheWindowAndSkipsTheShowList)
     ASSERT_TRUE(w);
     EXPECT_EQ(messages, QStringList{"Test: shown first"});
     w->objectEvent(*w->GetAuObjectFromName("Go"), EventKind::Click, {});
-    QTRY_COMPARE_WITH_TIMEOUT(w->FormIndex, 1, 1000);
+    PW_WAIT_UNTIL(w->FormIndex == 1);
     EXPECT_EQ(w->windowTitle(), "Second");
     EXPECT_EQ(w->size(), QSize(696, 480));
     EXPECT_FALSE(w->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(w->GetAuObjectFromName("Label"));
     EXPECT_FALSE(w->GetAuObjectFromName("Go"));
-    QTest::qWait(50);
+    waitPastTimersOf(50);
     EXPECT_EQ(messages, QStringList{"Test: shown first"});
 }
 
@@ -291,7 +310,7 @@ TEST_F(PageHost, AnyKeyCloseRunsTheClickListThenCloses)
     ASSERT_TRUE(w);
     w->objectEvent(*w->GetAuObjectFromName("Panel1 - Text1"), EventKind::Click, {});
     EXPECT_EQ(messages, QStringList{"Test: clicked"});
-    QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), 1000);
+    PW_WAIT_UNTIL(w.isNull());
     EXPECT_EQ(messages, (QStringList{"Test: clicked", "Test: closing"}));
 }
 
@@ -540,7 +559,7 @@ TEST_F(PageHost, DesignerRoleRunsNoPageLists)
     host.show();
     host.objectEvent(*host.GetAuObjectFromName("B"), EventKind::Click, {});
     host.close();
-    QTest::qWait(30);
+    waitPastTimersOf(30);
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(host.GetAuObjectFromName("B")); // the designer's page stays
 }

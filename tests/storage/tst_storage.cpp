@@ -597,7 +597,9 @@ TEST_F(ProjectFiles, BuiltImageIsReadOnceItCanBeOpened)
     ASSERT_TRUE(writeFile(path("staged"), QByteArray(100, 'x')));
     ASSERT_TRUE(AppendProject(path("staged"), path("p.pwp"), project, ctx));
 
-    SetOpenRetryDelayForTesting(5);
+    // The reader keeps trying for 27 rounds: a second at this delay, far more
+    // than the moment the file stays away, however loaded the machine is.
+    SetOpenRetryDelayForTesting(40);
     std::thread release([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
         QFile::rename(path("staged"), path("app"));
