@@ -501,7 +501,7 @@ bool TMainForm::Compile()
                                   output + QStringLiteral("\"."),
                               QStringLiteral("Build Application"),
                               platform::MessageIcon::Information);
-    } else if (!EditChanged() || storeLoadedPage()) {
+    } else if (CheckOutputFileName(m_state) && (!EditChanged() || storeLoadedPage())) {
         BusyCursor busy;
         ProgressWindowSink progress(m_progress);
         if (m_progress)

@@ -6,20 +6,28 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QSysInfo>
 #include <QWindow>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <type_traits>
 
 #if defined(Q_OS_WIN)
+#include <fcntl.h>
 #include <io.h>
+#include <share.h>
+#include <sys/stat.h>
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -161,6 +169,15 @@ int ErrorInvalidData()
 #endif
 }
 
+int ErrorNotFound()
+{
+#if defined(Q_OS_WIN)
+    return 3; // ERROR_PATH_NOT_FOUND
+#else
+    return ENOENT;
+#endif
+}
+
 qint64 CopyFileRange(int fromFd, qint64 fromOffset, int toFd, qint64 toOffset, qint64 count)
 {
 #if defined(Q_OS_LINUX)
@@ -211,6 +228,240 @@ bool ReplaceFile(const QString &from, const QString &to)
     }
     return true;
 #endif
+}
+
+namespace {
+
+QString randomName(const QString &prefix)
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString name = prefix;
+    for (int i = 0; i < 8; ++i)
+        name += QLatin1Char(letters[QRandomGenerator::system()->bounded(62)]);
+    return name;
+}
+
+} // namespace
+
+#if defined(Q_OS_WIN)
+
+// The Windows port answers these through the Win32 API; until then plain
+// exclusive creation, no identity and no lock between programs.
+int CreateUniqueFile(const QString &prefix, const QString &likeFile, QString *name)
+{
+    Q_UNUSED(likeFile);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString candidate = randomName(prefix);
+        int fd = -1;
+        if (_wsopen_s(&fd, reinterpret_cast<const wchar_t *>(candidate.utf16()),
+                      _O_CREAT | _O_EXCL | _O_RDWR | _O_BINARY, _SH_DENYNO,
+                      _S_IREAD | _S_IWRITE) == 0) {
+            *name = candidate;
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
+}
+
+QByteArray FileIdentity(int)
+{
+    return QByteArray();
+}
+
+QByteArray FileIdentity(const QString &)
+{
+    return QByteArray();
+}
+
+bool FileLock::lock(const QString &, int)
+{
+    m_fd = 0;
+    return true;
+}
+
+void FileLock::unlock()
+{
+    m_fd = -1;
+}
+
+int FileLock::ErrorLockTaken()
+{
+    return 33; // ERROR_LOCK_VIOLATION
+}
+
+#else
+
+int CreateUniqueFile(const QString &prefix, const QString &likeFile, QString *name)
+{
+    struct stat like = {};
+    const bool hasModel = !likeFile.isEmpty() &&
+                          ::stat(QFile::encodeName(likeFile).constData(), &like) == 0 &&
+                          S_ISREG(like.st_mode);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString candidate = randomName(prefix);
+        // Private until the model's bits are applied, so that nothing can be
+        // read through a wider mode on the way.
+        const int fd =
+            ::open(QFile::encodeName(candidate).constData(),
+                   O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, hasModel ? 0600 : 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return -1;
+        }
+        if (hasModel) {
+            mode_t mode = like.st_mode & 0777;
+            // Group bits only make sense for the model's own group.
+            if (::fchown(fd, static_cast<uid_t>(-1), like.st_gid) != 0)
+                mode &= ~static_cast<mode_t>(0070);
+            if (::fchmod(fd, mode) != 0) {
+                const int error = errno;
+                ::close(fd);
+                ::unlink(QFile::encodeName(candidate).constData());
+                errno = error;
+                return -1;
+            }
+        }
+        *name = candidate;
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+namespace {
+
+QByteArray identityOf(const struct stat &st)
+{
+    return QByteArray::number(static_cast<qulonglong>(st.st_dev)) + ':' +
+           QByteArray::number(static_cast<qulonglong>(st.st_ino)) + ':' +
+           QByteArray::number(static_cast<qlonglong>(st.st_size)) + ':' +
+           QByteArray::number(static_cast<qlonglong>(st.st_mtim.tv_sec)) + '.' +
+           QByteArray::number(static_cast<qlonglong>(st.st_mtim.tv_nsec));
+}
+
+// What a lock file holds, so that only a lock file of ours is ever removed
+// (never a user's file that happens to have its name).
+constexpr char LockMark[] = "Pagewright save lock\n";
+
+} // namespace
+
+QByteArray FileIdentity(int fileDescriptor)
+{
+    struct stat st = {};
+    return ::fstat(fileDescriptor, &st) == 0 ? identityOf(st) : QByteArray();
+}
+
+QByteArray FileIdentity(const QString &fileName)
+{
+    struct stat st = {};
+    return ::stat(QFile::encodeName(fileName).constData(), &st) == 0 ? identityOf(st)
+                                                                     : QByteArray();
+}
+
+bool FileLock::lock(const QString &lockFileName, int waitMilliseconds)
+{
+    unlock();
+    const QByteArray path = QFile::encodeName(lockFileName);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
+    for (;;) {
+        int fd = ::open(path.constData(),
+                        O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
+        const bool made = fd >= 0;
+        if (made && ::write(fd, LockMark, sizeof LockMark - 1) < 0) {
+            // Unmarked (a full disk), it still locks; its maker removes it.
+        }
+        if (fd < 0 && errno == EEXIST) {
+            fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+            if (fd < 0 && errno == ENOENT)
+                continue; // removed by its holder in between
+        }
+        if (fd < 0)
+            return false;
+        struct stat own = {};
+        if (::fstat(fd, &own) != 0 || !S_ISREG(own.st_mode)) {
+            ::close(fd);
+            errno = EINVAL;
+            return false;
+        }
+        bool taken = false;
+        for (;;) {
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                taken = true;
+                break;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                break;
+            if (std::chrono::steady_clock::now() >= deadline) {
+                errno = EWOULDBLOCK;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (!taken) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return false;
+        }
+        // The holder before may have removed the file while this one waited:
+        // a lock on a file that no longer has the name keeps nobody out.
+        struct stat now = {};
+        if (::stat(path.constData(), &now) != 0 || now.st_dev != own.st_dev ||
+            now.st_ino != own.st_ino) {
+            ::close(fd);
+            continue;
+        }
+        m_fd = fd;
+        m_name = lockFileName;
+        m_made = made;
+        return true;
+    }
+}
+
+void FileLock::unlock()
+{
+    if (m_fd < 0)
+        return;
+    // Removed while still held, and only when it is a lock file of ours
+    // (made now, or marked by an earlier holder that did not get to it).
+    char buffer[sizeof LockMark] = {};
+    const ssize_t n = ::pread(m_fd, buffer, sizeof buffer, 0);
+    if (m_made || (n == static_cast<ssize_t>(sizeof LockMark - 1) &&
+                   std::memcmp(buffer, LockMark, sizeof LockMark - 1) == 0))
+        ::unlink(QFile::encodeName(m_name).constData());
+    ::close(m_fd);
+    m_fd = -1;
+    m_name.clear();
+}
+
+int FileLock::ErrorLockTaken()
+{
+    return EWOULDBLOCK;
+}
+
+#endif
+
+QString ResolvedFileName(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+QStringList AutostartFolders()
+{
+    QStringList folders;
+    for (const QString &config :
+         QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
+        folders << config + QStringLiteral("/autostart");
+    folders << ShellFolderPath(0x07) << ShellFolderPath(0x18);
+    folders.removeAll(QString());
+    folders.removeDuplicates();
+    return folders;
 }
 
 std::optional<quint64> WindowHandleArgument(const QStringList &arguments)

@@ -59,6 +59,7 @@ QString SystemErrorText(int code);
 // that is not what it should be.
 int ErrorEndOfData();
 int ErrorInvalidData();
+int ErrorNotFound();
 
 // Copies count bytes between two open files at the given offsets inside the
 // kernel where the system can; returns the bytes copied, or -1 when this way
@@ -71,9 +72,57 @@ bool SyncFile(int fileDescriptor);
 // the old or the new file; the folder entry is made durable too.
 bool ReplaceFile(const QString &from, const QString &to);
 
+// Creates a new file whose name is `prefix` followed by random characters,
+// for reading and writing. Nothing already there is opened, followed or
+// truncated (a link planted at a name that can be guessed, another writer's
+// file). The new file takes the permission bits and group of `likeFile` when
+// that names an existing file, else those of any new file. Returns the open
+// descriptor and sets `name`; -1 on failure, with the system's error.
+int CreateUniqueFile(const QString &prefix, const QString &likeFile, QString *name);
+
+// The file a name finally refers to once links are followed; the name itself
+// (absolute) when nothing exists there yet or a link leads nowhere.
+QString ResolvedFileName(const QString &fileName);
+
+// Identity of an open file or a named one (device, node, size and time of the
+// last change): equal only while it is the same unchanged file; empty when the
+// file cannot be examined.
+QByteArray FileIdentity(int fileDescriptor);
+QByteArray FileIdentity(const QString &fileName);
+
+// An advisory lock on a lock file, for cooperating programs (two designers,
+// a designer and a script). The lock file is made when missing and removed
+// by the holder when it is done.
+class FileLock
+{
+public:
+    FileLock() = default;
+    ~FileLock() { unlock(); }
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+
+    // Waits up to waitMilliseconds for the lock. False when another holder
+    // keeps it that long or the lock file cannot be made; the system's error
+    // then says which.
+    bool lock(const QString &lockFileName, int waitMilliseconds);
+    void unlock();
+    bool isLocked() const { return m_fd >= 0; }
+
+    // The system's error of a lock that stayed taken.
+    static int ErrorLockTaken();
+
+private:
+    int m_fd = -1;
+    QString m_name;
+    bool m_made = false;
+};
+
 // Current value of a system colour by its index (the low byte of a system
 // colour value).
 QColor SystemColor(int index);
+
+// The folders whose programs the desktop starts at login.
+QStringList AutostartFolders();
 
 // Path of a shell folder id (CSIDL value) on this system; empty when the
 // system has no such folder.

@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QSaveFile>
 #include <QThread>
 
 #include <atomic>
@@ -38,18 +37,68 @@ int OpenRetryDelay()
     return g_retryDelay;
 }
 
+QString GetOutputFolder(const AppState &state)
+{
+    const TAutoRunProject &p = state.Project;
+    const QString projectFolder = QFileInfo(state.DataFileName).absolutePath();
+    if (p.AppOutputDir.isEmpty())
+        return projectFolder;
+    // A folder of this system's own is taken as it is (a backslash is an
+    // ordinary character in its names); stored paths from Windows have their
+    // separators converted. A relative folder is the project folder's.
+    QString folder = p.AppOutputDir.startsWith(QLatin1Char('/'))
+                         ? p.AppOutputDir
+                         : platform::FromStoredPath(p.AppOutputDir);
+    if (folder.size() > 1 &&
+        (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QDir::separator())))
+        folder.chop(1);
+    return QDir::cleanPath(QDir(projectFolder).absoluteFilePath(folder));
+}
+
 QString GetOutputFileName(const AppState &state)
 {
     const TAutoRunProject &p = state.Project;
-    QString folder = p.AppOutputDir.isEmpty() ? FolderOf(state.DataFileName)
-                                              : platform::FromStoredPath(p.AppOutputDir);
-    if (folder.size() > 1 &&
-        (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
-        folder.chop(1);
     const QString name =
         p.AppFileName.isEmpty() ? QFileInfo(state.DataFileName).completeBaseName() : p.AppFileName;
-    return QDir::toNativeSeparators(folder + QLatin1Char('/') + name +
+    return QDir::toNativeSeparators(GetOutputFolder(state) + QLatin1Char('/') + name +
                                     platform::ExecutableSuffix());
+}
+
+bool IsPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           !name.contains(QChar(0));
+}
+
+bool CheckOutputFileName(const AppState &state)
+{
+    const QString &name = state.Project.AppFileName;
+    if (name.isEmpty() || IsPlainFileName(name))
+        return true;
+    ShowError(QStringLiteral("Invalid file name!"), QStringLiteral("File Name"));
+    return false;
+}
+
+bool IsInsideFolder(const QString &path, const QString &folder)
+{
+    const QString inner = platform::ResolvedFileName(path);
+    QString outer = platform::ResolvedFileName(folder);
+    if (inner == outer)
+        return true;
+    if (!outer.endsWith(QLatin1Char('/')))
+        outer += QLatin1Char('/');
+    return inner.startsWith(outer, platform::FileNamesCaseSensitive() ? Qt::CaseSensitive
+                                                                      : Qt::CaseInsensitive);
+}
+
+bool IsBuiltProgram(const QString &fileName)
+{
+    if (!QFileInfo(fileName).isFile())
+        return false;
+    const std::optional<platform::VersionInfo> info = platform::ReadVersionInfo(fileName);
+    // The designer carries its own file name there; a built program does not.
+    return info && !platform::IsDesignerFileName(info->OriginalFilename.trimmed());
 }
 
 QString PadVersionText(const QString &text)
@@ -98,6 +147,58 @@ bool AppendProject(const QString &outputFileName, const QString &sourceFileName,
     return true;
 }
 
+namespace {
+
+// Removes a file written on the way unless it was put in place.
+struct TemporaryFile
+{
+    QString name;
+    ~TemporaryFile()
+    {
+        if (!name.isEmpty())
+            QFile::remove(name);
+    }
+};
+
+// Writes a new file beside `target` and moves it over the target in one step,
+// so that the target is the old or the complete new file and a link at its
+// name is replaced, never followed.
+bool CreateBeside(const QString &target, const QString &likeFile, TemporaryFile &temp, QFile &file)
+{
+    const int fd = platform::CreateUniqueFile(target + QStringLiteral("._"), likeFile, &temp.name);
+    return fd >= 0 && file.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle);
+}
+
+bool CopyInto(QFile &to, const QString &fromName, QString *error)
+{
+    QFile from(fromName);
+    if (!from.open(QIODevice::ReadOnly)) {
+        *error = from.errorString();
+        return false;
+    }
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = from.read(buffer.data(), buffer.size());
+        if (n < 0) {
+            *error = from.errorString();
+            return false;
+        }
+        if (n == 0)
+            break;
+        if (to.write(buffer.constData(), n) != n) {
+            *error = to.errorString();
+            return false;
+        }
+    }
+    if (!to.flush()) {
+        *error = to.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool BuildApplication(const AppState &state, const QString &outputFileName,
                       const QString &runtimeExecutable, const StorageContext &ctx)
 {
@@ -113,25 +214,40 @@ bool BuildApplication(const AppState &state, const QString &outputFileName,
     if (progress.sink)
         progress.sink->start(QStringLiteral("Build"), 5);
 
-    // A running copy of an earlier build keeps its own file open: removing the
-    // name first lets the build go on where the system allows it.
-    auto copyFailed = [&](const QString &systemText) {
-        ShowInformation(QStringLiteral("The application is running. You need close it first. \r\n"
-                                       "File name: \"") +
-                            outputFileName + QStringLiteral("\".\r\nMessage: ") + systemText,
+    auto failed = [&](const QString &text, const QString &systemText) {
+        ShowInformation(text + QStringLiteral(" \r\nFile name: \"") + outputFileName +
+                            QStringLiteral("\".\r\nMessage: ") + systemText,
                         QStringLiteral("Build Application"));
         return false;
     };
-    if (QFileInfo::exists(outputFileName) && !QFile::remove(outputFileName))
-        return copyFailed(platform::SystemErrorText(platform::LastSystemError()));
-    QFile runtime(runtimeExecutable);
-    if (!runtime.copy(outputFileName))
-        return copyFailed(runtime.errorString());
+    const QFileInfo output(outputFileName);
+    if (!output.absoluteDir().exists())
+        return failed(QStringLiteral("The output folder can not be found."),
+                      platform::SystemErrorText(platform::ErrorNotFound()));
+    // Only an earlier build is replaced; any other file at the name stays.
+    const bool replacing = output.exists() || output.isSymLink();
+    if (replacing && !IsBuiltProgram(outputFileName))
+        return failed(QStringLiteral("The file is not a program built by Pagewright; it is not "
+                                     "replaced."),
+                      QStringLiteral("Choose another output file."));
+
+    // The new program is written beside the old one, which stays whole and in
+    // place until the new one is complete (a full disk, a running copy).
+    TemporaryFile temp;
+    {
+        QFile file;
+        QString error;
+        if (!CreateBeside(outputFileName, replacing ? outputFileName : QString(), temp, file))
+            return failed(QStringLiteral("The application can not be written."),
+                          platform::SystemErrorText(platform::LastSystemError()));
+        if (!CopyInto(file, runtimeExecutable, &error))
+            return failed(QStringLiteral("The application can not be written."), error);
+    }
 
     if (progress.sink)
         progress.sink->step(2);
     const TAutoRunProject &p = state.Project;
-    std::optional<platform::VersionInfo> info = platform::ReadVersionInfo(outputFileName);
+    std::optional<platform::VersionInfo> info = platform::ReadVersionInfo(temp.name);
     if (info) {
         info->CompanyName = PadVersionText(p.AppCompanyName);
         info->FileDescription = PadVersionText(p.AppFileDescription);
@@ -151,7 +267,7 @@ bool BuildApplication(const AppState &state, const QString &outputFileName,
             return false;
         }
         QString error;
-        if (!platform::WriteVersionInfo(outputFileName, *info, &error)) {
+        if (!platform::WriteVersionInfo(temp.name, *info, &error)) {
             ReportFileError(place::AppendProject, outputFileName);
             return false;
         }
@@ -159,18 +275,51 @@ bool BuildApplication(const AppState &state, const QString &outputFileName,
     if (progress.sink)
         progress.sink->step(4);
 
-    if (!AppendProject(outputFileName, state.DataFileName, state, ctx))
+    if (!AppendProject(temp.name, state.DataFileName, state, ctx))
         return false;
-    QFile::setPermissions(outputFileName, QFile::permissions(outputFileName) | QFile::ExeOwner |
-                                              QFile::ExeGroup | QFile::ExeOther | QFile::ExeUser);
+    // Runnable by whoever may read it, before it takes the program's name.
+    QFile::Permissions permissions =
+        QFile::permissions(temp.name) | QFile::ExeOwner | QFile::ExeUser;
+    if (permissions & QFile::ReadGroup)
+        permissions |= QFile::ExeGroup;
+    if (permissions & QFile::ReadOther)
+        permissions |= QFile::ExeOther;
+    {
+        QFile written(temp.name);
+        if (!QFile::setPermissions(temp.name, permissions) || !written.open(QIODevice::ReadOnly) ||
+            !platform::SyncFile(written.handle()))
+            return failed(QStringLiteral("The application can not be written."),
+                          platform::SystemErrorText(platform::LastSystemError()));
+    }
+    if (!platform::ReplaceFile(temp.name, outputFileName))
+        return failed(QStringLiteral("The application can not be replaced."),
+                      platform::SystemErrorText(platform::LastSystemError()));
+    temp.name.clear();
+
     // The program is built; a missing menu entry is worth a word, not a failure.
     QString entryError;
-    if (!WriteDesktopEntry(state, outputFileName, &entryError))
+    if (IsAutostartFolder(output.absolutePath()))
+        ShowInformation(QStringLiteral("The application was built; no desktop entry is written "
+                                       "into the autostart folder \"") +
+                            output.absolutePath() + QStringLiteral("\"."),
+                        QStringLiteral("Build Application"));
+    else if (!WriteDesktopEntry(state, outputFileName, &entryError))
         ShowInformation(QStringLiteral("The application was built, but its desktop entry could "
                                        "not be written.\r\n") +
                             entryError,
                         QStringLiteral("Build Application"));
     return true;
+}
+
+bool IsAutostartFolder(const QString &folder)
+{
+    const QString resolved = platform::ResolvedFileName(folder);
+    const Qt::CaseSensitivity cs =
+        platform::FileNamesCaseSensitive() ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (const QString &autostart : platform::AutostartFolders())
+        if (resolved.compare(platform::ResolvedFileName(autostart), cs) == 0)
+            return true;
+    return false;
 }
 
 QString DesktopEntryValue(const QString &text)
@@ -238,11 +387,19 @@ QImage LargestIcon(const QByteArray &bytes)
 
 bool WriteAll(const QString &fileName, const QByteArray &bytes, QString *error)
 {
-    QSaveFile file(fileName);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
+    TemporaryFile temp;
+    QFile file;
+    if (CreateBeside(fileName, QString(), temp, file) && file.write(bytes) == bytes.size() &&
+        file.flush()) {
+        file.close();
+        if (platform::ReplaceFile(temp.name, fileName)) {
+            temp.name.clear();
+            return true;
+        }
+    }
     if (error)
-        *error = fileName + QStringLiteral(": ") + file.errorString();
+        *error = fileName + QStringLiteral(": ") +
+                 platform::SystemErrorText(platform::LastSystemError());
     return false;
 }
 

@@ -8,9 +8,30 @@
 
 namespace pw {
 
-// The built file: AppOutputDir (or the project file's folder), AppFileName
-// (or the project file's name), and this system's executable suffix.
+// The folder a build writes into: AppOutputDir, or the project file's folder
+// when it is empty. A relative AppOutputDir is taken from the project's folder;
+// one that begins with "/" is this system's own path, taken as it is; any
+// other has its stored "\" separators converted.
+QString GetOutputFolder(const AppState &state);
+
+// The built file: the output folder, AppFileName (or the project file's
+// name), and this system's executable suffix.
 QString GetOutputFileName(const AppState &state);
+
+// A name without any folder part: no separator of either kind, not "." or "..".
+bool IsPlainFileName(const QString &name);
+// AppFileName must be empty or a plain file name, else "Invalid file name!"
+// ("File Name") is shown and the build must not go on.
+bool CheckOutputFileName(const AppState &state);
+
+// Whether a path is the folder or lies inside it, links followed.
+bool IsInsideFolder(const QString &path, const QString &folder);
+
+// An executable written by a build (its version block is not the designer's).
+bool IsBuiltProgram(const QString &fileName);
+
+// Whether the desktop starts the programs of this folder at login.
+bool IsAutostartFolder(const QString &folder);
 
 // A version text as handed to the updater: padded with spaces to at least 99
 // characters; a longer text is passed unchanged.
@@ -22,9 +43,12 @@ QString PadVersionText(const QString &text);
 bool AppendProject(const QString &outputFileName, const QString &sourceFileName,
                    const AppState &state, const StorageContext &ctx);
 
-// The build proper: copies the run-time executable to the output, replaces the
-// copy's icon and version information, appends the project and makes the file
-// executable. The project itself is left as it was.
+// The build proper: writes a new file beside the output (the run-time
+// executable copied, its icon and version information replaced, the project
+// appended, made runnable) and moves it over the output in one step, so an
+// earlier build stays whole until the new one is complete. An existing output
+// is replaced only when it is a built program. The desktop entry is written
+// beside it, never into an autostart folder. The project is left as it was.
 bool BuildApplication(const AppState &state, const QString &outputFileName,
                       const QString &runtimeExecutable, const StorageContext &ctx);
 

@@ -10,8 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QSet>
 #include <QThread>
 
+#include <atomic>
 #include <limits>
 
 namespace pw {
@@ -273,6 +277,10 @@ bool ReadProjectStream(InStream &s, AppState &state, const StorageContext &ctx)
     return ReadProjectBody(s, state, ctx, true);
 }
 
+namespace {
+void rememberFile(const QString &fileName, const QByteArray &identity);
+} // namespace
+
 bool ReadProjectFile(const QString &fileName, AppState &state, const StorageContext &ctx)
 {
     ResetProject(state, false, atNormal, apstNone, 0);
@@ -282,7 +290,10 @@ bool ReadProjectFile(const QString &fileName, AppState &state, const StorageCont
         return false;
     }
     InStream s(&file);
-    return ReadProjectStream(s, state, ctx);
+    if (!ReadProjectStream(s, state, ctx))
+        return false;
+    rememberFile(fileName, platform::FileIdentity(file.handle()));
+    return true;
 }
 
 QString TemporarySaveName(const QString &fileName)
@@ -294,45 +305,172 @@ QString TemporarySaveName(const QString &fileName)
     return fileName.left(fileName.size() - suffix.size() - 1) + QStringLiteral("._");
 }
 
+QString SaveLockName(const QString &fileName)
+{
+    const QFileInfo info(platform::ResolvedFileName(fileName));
+    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".lock");
+}
+
+namespace {
+
+std::atomic<int> g_lockWait{10000};
+
+// The project files this process holds the lock of, so that a save inside a
+// tool's read, change and save does not wait for its own lock.
+QMutex g_heldMutex;
+QSet<QString> g_held;
+
+// What each project file was when this process last read or wrote it. Pages
+// not held in memory are copied from that file by position: a file another
+// program has replaced since would give blocks from a different layout.
+QMutex g_knownMutex;
+QHash<QString, QByteArray> g_known;
+
+void rememberFile(const QString &fileName, const QByteArray &identity)
+{
+    if (identity.isEmpty())
+        return;
+    QMutexLocker locker(&g_knownMutex);
+    g_known.insert(platform::ResolvedFileName(fileName), identity);
+}
+
+bool changedSinceRead(const QString &fileName, const QByteArray &identity)
+{
+    QMutexLocker locker(&g_knownMutex);
+    const auto known = g_known.constFind(platform::ResolvedFileName(fileName));
+    return known != g_known.constEnd() && !identity.isEmpty() && *known != identity;
+}
+
+bool copiesFromSource(const AppState &state)
+{
+    for (const TFormData &page : state.Project.Forms)
+        if (!page.FormInfoData)
+            return true;
+    return false;
+}
+
+// Removes the temporary file of a save on every way out but the one that
+// renames it.
+struct TemporaryFile
+{
+    QString name;
+    ~TemporaryFile()
+    {
+        if (!name.isEmpty())
+            QFile::remove(name);
+    }
+};
+
+} // namespace
+
+void SetSaveLockWaitForTesting(int milliseconds)
+{
+    g_lockWait = milliseconds;
+}
+
+ProjectFileLock::ProjectFileLock(const QString &fileName)
+    : m_target(platform::ResolvedFileName(fileName))
+{}
+
+ProjectFileLock::~ProjectFileLock()
+{
+    if (!m_lock)
+        return;
+    QMutexLocker locker(&g_heldMutex);
+    g_held.remove(m_target);
+}
+
+bool ProjectFileLock::acquire()
+{
+    if (m_lock || m_nested)
+        return true;
+    {
+        QMutexLocker locker(&g_heldMutex);
+        if (g_held.contains(m_target)) {
+            m_nested = true;
+            return true;
+        }
+    }
+    auto lock = std::make_unique<platform::FileLock>();
+    if (!lock->lock(SaveLockName(m_target), g_lockWait)) {
+        const int error = platform::LastSystemError();
+        if (error == platform::FileLock::ErrorLockTaken())
+            ShowError(QStringLiteral("The project file \"") + m_target +
+                          QStringLiteral("\" is being saved by another program. Try again "
+                                         "when it is done."),
+                      QStringLiteral("Error"));
+        else
+            ReportFileErrorCode(place::WriteProjectFile, m_target, error);
+        return false;
+    }
+    m_lock = std::move(lock);
+    QMutexLocker locker(&g_heldMutex);
+    g_held.insert(m_target);
+    return true;
+}
+
 bool SaveProjectFile(AppState &state, const QString &fileName, const QString &orgName,
                      const StorageContext &ctx)
 {
-    const QString tempName = TemporarySaveName(fileName);
+    // Through a link to the file it names, so that the link stays a link.
+    const QString target = platform::ResolvedFileName(fileName);
+    ProjectFileLock lock(target);
+    if (!lock.acquire())
+        return false;
+
+    TemporaryFile temp;
+    const int fd = platform::CreateUniqueFile(TemporarySaveName(target), target, &temp.name);
+    if (fd < 0) {
+        ReportFileError(place::WriteProjectFile, TemporarySaveName(target));
+        return false;
+    }
     std::vector<PagePlace> places;
     {
-        QFile temp(tempName);
-        if (!temp.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            ReportFileError(place::WriteProjectFile, tempName);
+        QFile file;
+        if (!file.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+            platform::SetLastSystemError(platform::ErrorInvalidData());
+            ReportFileError(place::WriteProjectFile, temp.name);
             return false;
         }
         const QString sourceName = orgName.isEmpty() ? fileName : orgName;
         QFile sourceFile(sourceName);
         std::unique_ptr<InStream> source;
-        if (QFileInfo::exists(sourceName) && sourceFile.open(QIODevice::ReadOnly))
+        if (QFileInfo::exists(sourceName) && sourceFile.open(QIODevice::ReadOnly)) {
+            if (copiesFromSource(state) &&
+                changedSinceRead(sourceName, platform::FileIdentity(sourceFile.handle()))) {
+                ShowError(QStringLiteral("The project file \"") + sourceName +
+                              QStringLiteral("\" was changed by another program after it was "
+                                             "opened; its unchanged pages can not be copied."),
+                          QStringLiteral("Error"));
+                return false;
+            }
             source = std::make_unique<InStream>(&sourceFile);
+        }
 
-        OutStream out(&temp);
+        OutStream out(&file);
         bool ok = out.writeInt32(ProjectFileMagic) && out.writeInt32(ProjectFileFormatVersion) &&
                   out.writeString(QStringLiteral("Pagewright")) &&
                   out.writeString(QStringLiteral("project")) && out.writeString(QString());
         if (!ok) {
-            ReportFileErrorCode(place::WriteProjectFile, tempName, out.errorCode());
+            ReportFileErrorCode(place::WriteProjectFile, temp.name, out.errorCode());
             return false;
         }
         if (!WriteProjectBody(out, source.get(), QStringLiteral("Save Project"), state, ctx,
                               &places))
             return false;
-        if (!out.flush() || !temp.flush() || !platform::SyncFile(temp.handle())) {
-            ReportFileError(place::WriteProjectFile, tempName);
+        if (!out.flush() || !file.flush() || !platform::SyncFile(file.handle())) {
+            ReportFileError(place::WriteProjectFile, temp.name);
             return false;
         }
-        temp.close();
+        file.close();
     }
-    if (!platform::ReplaceFile(tempName, fileName)) {
-        ShowError(QStringLiteral("Unable to rename file \"") + tempName + QStringLiteral("\"."),
+    if (!platform::ReplaceFile(temp.name, target)) {
+        ShowError(QStringLiteral("Unable to rename file \"") + temp.name + QStringLiteral("\"."),
                   QStringLiteral("Error"));
         return false;
     }
+    temp.name.clear();
+    rememberFile(target, platform::FileIdentity(target));
     for (std::size_t i = 0; i < state.Project.Forms.size(); ++i) {
         TFormData &page = state.Project.Forms[i];
         page.Position = places[i].position;

@@ -5,7 +5,12 @@
 #include "storage/propertyblock.h"
 #include "storage/streams.h"
 
+#include <memory>
 #include <vector>
+
+namespace pw::platform {
+class FileLock;
+}
 
 namespace pw {
 
@@ -41,17 +46,45 @@ bool ReadProjectStream(InStream &s, AppState &state, const StorageContext &ctx);
 // Resets the project and reads a project file; messages as the designer shows them.
 bool ReadProjectFile(const QString &fileName, AppState &state, const StorageContext &ctx);
 
-// Saves the project to fileName through the temporary file (its extension
-// replaced by "._"), copying unchanged pages from orgName (Save As) or from
-// the current project file. The temporary file is flushed to the disk and then
-// moves over the project file in one step, so the project file is always
-// either the old or the new project. On success every in-memory page block is
-// dropped, the pages point into the new file and ProjectChanged is cleared.
+// Saves the project to fileName through a temporary file in its folder (a new
+// file whose name starts with the project's name, its extension replaced by
+// "._"), copying unchanged pages from orgName (Save As) or from the current
+// project file. The temporary file is flushed to the disk and then moves over
+// the project file in one step, so the project file is always either the old
+// or the new project; on any failure it is removed again. A link is saved
+// through to the file it names; the file keeps its permissions and group (a
+// hard link to it is not kept). The whole save holds the project's lock. On
+// success every in-memory page block is dropped, the pages point into the new
+// file and ProjectChanged is cleared.
 bool SaveProjectFile(AppState &state, const QString &fileName, const QString &orgName,
                      const StorageContext &ctx);
 
-// The temporary file a save writes first.
+// The start of the name of the temporary file a save writes first.
 QString TemporarySaveName(const QString &fileName);
+
+// Keeps other saves of one project file out while it is held: a save holds it
+// for the whole save, a tool for its whole read, change and save (saves inside
+// it then go on). Another holder is waited for a few seconds, then acquire()
+// shows that the project is being saved elsewhere and fails.
+class ProjectFileLock
+{
+public:
+    explicit ProjectFileLock(const QString &fileName);
+    ~ProjectFileLock();
+    ProjectFileLock(const ProjectFileLock &) = delete;
+    ProjectFileLock &operator=(const ProjectFileLock &) = delete;
+    bool acquire();
+
+private:
+    QString m_target;
+    std::unique_ptr<platform::FileLock> m_lock;
+    bool m_nested = false;
+};
+
+// The lock file beside a project file (links followed).
+QString SaveLockName(const QString &fileName);
+// How long a save waits for another one's lock; tests shorten it.
+void SetSaveLockWaitForTesting(int milliseconds);
 
 // Loads a page block: from the page's in-memory block when it has one, else
 // from DataFileName at the page's position.

@@ -257,3 +257,75 @@ TEST(PwTool, PageWithEveryTypeResavesAndDumps)
         EXPECT_EQ(o["Properties"].toObject().isEmpty(), t == otVariableList) << "type " << t;
     }
 }
+
+// A project received from someone else names where to build: the tool builds
+// only inside the project's folder unless told the target.
+TEST(PwTool, BuildsOnlyWhereTheProjectMayBuild)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("proj/bin"));
+    QDir().mkpath(dir.filePath("elsewhere"));
+    const QString file = makeProject(dir, "proj/demo.pwp", 1, 1);
+    ASSERT_TRUE(writeFile(dir.filePath("victim"), "keep"));
+    auto set = [&](const char *name, const QString &value) {
+        ASSERT_EQ(runTool({"set", file, name, value}).exitCode, 0);
+    };
+    auto build = [&](QStringList extra = {}) {
+        return runTool(QStringList{"build", file, "--runtime", PW_BINARY} + extra);
+    };
+
+    set("AppOutputDir", "");
+    set("AppFileName", "../victim");
+    ToolRun run = build();
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.err.contains("Invalid file name!")) << run.err.toStdString();
+    EXPECT_EQ(readFile(dir.filePath("victim")), "keep");
+
+    set("AppFileName", "demo");
+    set("AppOutputDir", dir.filePath("elsewhere"));
+    run = build();
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.err.contains("--output")) << run.err.toStdString();
+    EXPECT_TRUE(QDir(dir.filePath("elsewhere")).isEmpty());
+    run = build({"--output", dir.filePath("elsewhere/demo")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(QFileInfo(dir.filePath("elsewhere/demo")).isExecutable());
+
+    // Inside the project's folder, a relative folder is the project's own; the
+    // tool names the full path it built.
+    set("AppOutputDir", "bin");
+    run = build();
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QFile::encodeName(dir.filePath("proj/bin/demo"))))
+        << run.out.toStdString();
+
+    // Only an earlier build is ever replaced.
+    ASSERT_TRUE(writeFile(dir.filePath("elsewhere/demo"), "a file of the user's"));
+    run = build({"--output", dir.filePath("elsewhere/demo")});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.err.contains("not a program built by Pagewright")) << run.err.toStdString();
+    EXPECT_EQ(readFile(dir.filePath("elsewhere/demo")), "a file of the user's");
+}
+
+// Scripts changing one project at once: each change is read, made and saved
+// whole, so none is built on pages another one has moved.
+TEST(PwTool, SettingsChangedAtOnceKeepTheProjectWhole)
+{
+    QTemporaryDir dir;
+    const QString file = makeProject(dir, "p.pwp", 3, 4);
+    const QString planted = dir.filePath("p._");
+    ASSERT_TRUE(writeFile(dir.filePath("victim"), "victim"));
+    ASSERT_TRUE(QFile::link(dir.filePath("victim"), planted));
+    for (int round = 0; round < 8; ++round) {
+        QProcess a, b;
+        a.start(PW_TOOL, {"set", file, "AppTitle", QString(round % 7 + 1, 'a')});
+        b.start(PW_TOOL, {"set", file, "AppTitle", QString(40 + round, 'b')});
+        for (QProcess *p : {&a, &b}) {
+            ASSERT_TRUE(p->waitForFinished(120000));
+            EXPECT_EQ(p->exitCode(), 0) << round << p->readAllStandardError().toStdString();
+        }
+        ASSERT_EQ(runTool({"check", file}).exitCode, 0) << "round " << round;
+    }
+    EXPECT_EQ(readFile(dir.filePath("victim")), "victim");
+    EXPECT_TRUE(QFileInfo(planted).isSymLink());
+}

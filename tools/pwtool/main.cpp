@@ -6,7 +6,9 @@
 //   pwtool build FILE [--output OUT] [--runtime EXE]
 //                                 build the stand-alone application; the
 //                                 run time is the designer's executable,
-//                                 found beside pwtool unless given
+//                                 found beside pwtool unless given; without
+//                                 --output the project's output folder must
+//                                 lie inside the project's folder
 // Errors go to standard error with a non-zero exit status.
 #include "projectjson.h"
 
@@ -148,8 +150,11 @@ int main(int argc, char **argv)
         return openProject(state, args.at(2), ctx) && loadPages(state, pages, ctx) ? 0 : 1;
     }
     if (command == "resave" && args.size() == 4) {
+        // No other save may replace the input while its pages are read.
+        ProjectFileLock lock(args.at(2));
         std::vector<std::unique_ptr<TPageData>> pages;
-        if (!openProject(state, args.at(2), ctx) || !loadPages(state, pages, ctx))
+        if (!lock.acquire() || !openProject(state, args.at(2), ctx) ||
+            !loadPages(state, pages, ctx))
             return 1;
         for (std::size_t i = 0; i < pages.size(); ++i)
             if (!StorePage(state.Project.Forms[i], *pages[i], state.Project.Forms[i].WebFormColor,
@@ -163,7 +168,10 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "pwtool: unknown setting \"%s\"\n", qPrintable(args.at(3)));
             return 2;
         }
-        if (!openProject(state, args.at(2), ctx))
+        // Held from the read to the save: another save in between would leave
+        // the unchanged pages at other places than the ones read.
+        ProjectFileLock lock(args.at(2));
+        if (!lock.acquire() || !openProject(state, args.at(2), ctx))
             return 1;
         if (!setter->second(state.Project, args.at(4))) {
             std::fprintf(stderr, "pwtool: \"%s\" is not a valid value for %s\n",
@@ -192,9 +200,25 @@ int main(int argc, char **argv)
         }
         if (!openProject(state, args.at(2), ctx))
             return 1;
-        if (output.isEmpty())
+        if (output.isEmpty()) {
+            // A project may come from anyone: the folder it names is used only
+            // when it lies in the project's own folder.
+            if (!CheckOutputFileName(state))
+                return 1;
+            const QString folder = GetOutputFolder(state);
+            const QString projectFolder = QFileInfo(state.DataFileName).absolutePath();
+            if (!IsInsideFolder(folder, projectFolder)) {
+                std::fprintf(stderr,
+                             "pwtool: the project's output folder \"%s\" is outside its "
+                             "folder \"%s\"; name the program to build with --output\n",
+                             qPrintable(QDir::toNativeSeparators(folder)),
+                             qPrintable(QDir::toNativeSeparators(projectFolder)));
+                return 1;
+            }
             output = GetOutputFileName(state);
-        if (!BuildApplication(state, QFileInfo(output).absoluteFilePath(), runtime, ctx))
+        }
+        output = QFileInfo(output).absoluteFilePath();
+        if (!BuildApplication(state, output, runtime, ctx))
             return 1;
         std::printf("Built: \"%s\"\n", qPrintable(QDir::toNativeSeparators(output)));
         return 0;
