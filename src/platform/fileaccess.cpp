@@ -17,9 +17,13 @@
 
 namespace pw::platform {
 
-// Bit 29 marks an application's own error number on Windows; errno values
-// never come near it.
+// An error number of our own: bit 29 marks an application's own on Windows;
+// errno values stay far below 1000.
+#if defined(Q_OS_WIN)
 constexpr int kNotRegularFile = 0x20000001;
+#else
+constexpr int kNotRegularFile = 1000;
+#endif
 
 namespace {
 
