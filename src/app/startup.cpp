@@ -169,7 +169,9 @@ int runBuiltApplication(QApplication &app, AppState &state)
     // The main page's close ends the loop; other pages do not keep it running.
     app.setQuitOnLastWindowClosed(false);
     std::unique_ptr<TAutoRunForm> mainPage = StartDesktopApplication(state, PageExecutor());
-    int status = EXIT_SUCCESS;
+    // No main page while nothing asked the program to stop: the page did not
+    // load, and the program ends on that failure.
+    int status = state.StopRequested || state.Project.Forms.isEmpty() ? EXIT_SUCCESS : EXIT_FAILURE;
     if (mainPage) {
         scheduleTestClick(*mainPage);
         status = app.exec();

@@ -24,6 +24,12 @@ bool CopyFolder(const QString &source, const QString &target, bool overwrite)
             ok = CopyFolder(entry.filePath(), destination, overwrite) && ok;
             continue;
         }
+        // A pipe, a device or a socket is not copied: reading one would wait
+        // for a writer or never end.
+        if (!entry.isFile()) {
+            ok = false;
+            continue;
+        }
         if (QFileInfo::exists(destination)) {
             if (!overwrite)
                 continue;

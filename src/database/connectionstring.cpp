@@ -1,5 +1,7 @@
 #include "database/connectionstring.h"
 
+#include "platform/fileaccess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -155,10 +157,10 @@ std::optional<QList<QPair<QString, QString>>> ParseConnectionString(const QStrin
 
 DatabaseFileKind DetectDatabaseFile(const QString &path)
 {
-    QFile f(path);
+    QFile f;
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return DatabaseFileKind::Missing;
-    if (!f.open(QIODevice::ReadOnly))
+    if (!platform::OpenFileForReading(f, path))
         return DatabaseFileKind::Other;
     const QByteArray head = f.read(32);
     if (head.isEmpty() || head.startsWith(QByteArray("SQLite format 3\0", 16)))
@@ -172,8 +174,8 @@ DatabaseFileKind DetectDatabaseFile(const QString &path)
 std::optional<QString> ReadDataLinkFile(const QString &path, QString *error)
 {
     // Only a plain file: a pipe or a device named here would block the read.
-    QFile f(path);
-    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) {
+    QFile f;
+    if (!platform::OpenFileForReading(f, path)) {
         if (error)
             *error = QStringLiteral("The data-link file \"%1\" can not be read.").arg(path);
         return std::nullopt;

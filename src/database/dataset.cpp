@@ -1,6 +1,8 @@
 #include "database/dataset.h"
 
 #include "database/fieldformat.h"
+#include "platform/fileaccess.h"
+#include "platform/system.h"
 
 #include <cmath>
 
@@ -1025,12 +1027,17 @@ void DataSet::invalidateLookups()
 
 // --- Blobs --------------------------------------------------------------------------
 
+// The largest file a blob field is loaded from: blobs have no limit of their
+// own, and the whole file is held in memory on its way to the field.
+constexpr qint64 MaxBlobFileSize = 256 * 1024 * 1024;
+
 bool DataSet::loadBlobFromFile(const QString &field, const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("The file \"%1\" can not be read.").arg(path));
-    return setFieldValue(field, f.readAll());
+    QByteArray bytes;
+    if (!platform::ReadWholeFile(path, MaxBlobFileSize, bytes))
+        return fail(QStringLiteral("The file \"%1\" can not be read: %2.")
+                        .arg(path, platform::SystemErrorText(platform::LastSystemError())));
+    return setFieldValue(field, bytes);
 }
 
 bool DataSet::saveBlobToFile(const QString &field, const QString &path)

@@ -3,8 +3,11 @@
 #include "database/dbmessages.h"
 #include "model/appstate.h"
 #include "objects/props/connectionprops.h"
+#include "platform/fileaccess.h"
+#include "platform/system.h"
 
 #include <QAtomicInt>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -95,14 +98,28 @@ bool TAuDBConnection::SetConnection(int errors)
         path = base + u'/' + path;
     }
     path.replace(u'\\', u'/');
-    if (!QFileInfo(path).isFile()) {
-        DbMessage(errors,
-                  QStringLiteral("Database connection file ") + DbQuoted(path) +
-                      QStringLiteral(" can not be found."),
-                  kDatabaseConnection, DbIcon::Information);
-        m_lastError = QStringLiteral("The file \"%1\" can not be found.").arg(path);
+    QFile probe;
+    if (!platform::OpenFileForReading(probe, path)) {
+        // A folder, a pipe or an unreadable file is there but cannot be used:
+        // say why rather than that it is missing.
+        const QString reason = platform::SystemErrorText(platform::LastSystemError());
+        if (!QFileInfo::exists(path)) {
+            DbMessage(errors,
+                      QStringLiteral("Database connection file ") + DbQuoted(path) +
+                          QStringLiteral(" can not be found."),
+                      kDatabaseConnection, DbIcon::Information);
+            m_lastError = QStringLiteral("The file \"%1\" can not be found.").arg(path);
+        } else {
+            DbMessage(errors,
+                      QStringLiteral("Database connection file ") + DbQuoted(path) +
+                          QStringLiteral(" can not be opened: ") + reason + u'.',
+                      kDatabaseConnection, DbIcon::Information);
+            m_lastError =
+                QStringLiteral("The file \"%1\" can not be opened: %2.").arg(path, reason);
+        }
         return false;
     }
+    probe.close();
     m_connectionString =
         m_props->DBConnectionType == dctAccess
             ? QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path

@@ -1,6 +1,7 @@
 #include "designer/designerdialogs.h"
 
 #include "common/rtf.h"
+#include "platform/fileaccess.h"
 #include "platform/system.h"
 
 #include <QCheckBox>
@@ -253,9 +254,9 @@ TWhatsNewForm::TWhatsNewForm(const QString &tipsFile, bool showStartupCheck, QWi
     auto *layout = new QVBoxLayout(this);
     auto *text = new QTextBrowser(this);
     layout->addWidget(text);
-    QFile file(tipsFile);
-    if (file.open(QIODevice::ReadOnly))
-        m_loaded = RtfToDocument(file.readAll(), *text->document());
+    QByteArray tips;
+    if (platform::ReadWholeFile(tipsFile, 16 * 1024 * 1024, tips))
+        m_loaded = RtfToDocument(tips, *text->document());
     m_check = new QCheckBox(QStringLiteral("Show this on startup"), this);
     m_check->setChecked(true);
     m_check->setVisible(showStartupCheck);

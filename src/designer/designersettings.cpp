@@ -1,6 +1,7 @@
 #include "designer/designersettings.h"
 
 #include "methods/inifile.h"
+#include "platform/fileaccess.h"
 
 #include <QRegularExpression>
 
@@ -33,15 +34,14 @@ void SettingsIniFile::load()
 {
     m_lines.clear();
     m_damaged = false;
-    QFile file(m_fileName);
-    if (!file.exists())
+    if (!QFile::exists(m_fileName))
         return;
     // Settings are small; anything far larger is not ours.
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 1024 * 1024) {
+    QByteArray bytes;
+    if (!platform::ReadWholeFile(m_fileName, 1024 * 1024, bytes)) {
         m_damaged = true;
         return;
     }
-    const QByteArray bytes = file.readAll();
     QStringDecoder decode(QStringDecoder::Utf8);
     const QString text = decode(bytes);
     if (decode.hasError() || bytes.contains('\0')) {

@@ -7,6 +7,7 @@
 #include "host/autorunform.h"
 #include "model/appstate.h"
 #include "objects/props/objectcodec.h"
+#include "platform/fileaccess.h"
 #include "platform/messagebox.h"
 
 #include <QDir>
@@ -60,8 +61,8 @@ void TMainForm::refreshTemplateList()
         PageTemplate t;
         QIcon icon;
         // Only the thumbnail is wanted; a damaged file still gets a plain tile.
-        QFile f(file);
-        if (f.open(QIODevice::ReadOnly)) {
+        QFile f;
+        if (platform::OpenFileForReading(f, file)) {
             const QByteArray bytes = f.read(1024 * 1024 * 16);
             if (bytes.size() >= PageTemplateHeaderSize) {
                 qint32 offset = 0;

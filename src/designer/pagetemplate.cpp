@@ -1,6 +1,7 @@
 #include "designer/pagetemplate.h"
 
 #include "common/errorbox.h"
+#include "platform/fileaccess.h"
 #include "storage/pageblock.h"
 #include "storage/streams.h"
 
@@ -73,12 +74,13 @@ bool WritePageTemplate(const QString &fileName, const PageTemplateKind &kind, co
 TemplateReadResult ReadPageTemplate(const QString &fileName, PageTemplate &t,
                                     const StorageContext &ctx)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A template holds one page; anything far larger is not one.
+    constexpr qint64 maxTemplateSize = 64 * 1024 * 1024;
+    QByteArray bytes;
+    if (!platform::ReadWholeFile(fileName, maxTemplateSize, bytes)) {
         ReportFileError(place::ReadTemplate, fileName);
         return TemplateReadResult::Unreadable;
     }
-    const QByteArray bytes = file.readAll();
     InStream s(bytes);
     qint32 magic = 0;
     quint8 web = 0;

@@ -7,6 +7,7 @@
 #include "methods/families_p.h"
 #include "methods/inifile.h"
 #include "model/appstate.h"
+#include "platform/fileaccess.h"
 #include "platform/system.h"
 
 #include <QDir>
@@ -44,11 +45,12 @@ QString applicationDir()
     return FolderOf(platform::ExecutablePath());
 }
 
-// Replaces the target with a copy of the source in one step.
+// Replaces the target with a copy of the source in one step. Only a plain
+// file is copied: a pipe would wait for a writer, a device never end.
 bool copyFileOver(const QString &source, const QString &target)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    QFile in;
+    if (!platform::OpenFileForReading(in, source))
         return false;
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))

@@ -1,6 +1,7 @@
 #include "methods/inifile.h"
 
 #include "methods/arguments.h"
+#include "platform/fileaccess.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -20,12 +21,12 @@ bool IsIniSectionHeader(const QString &line, QString *name)
 bool IniFile::load()
 {
     m_lines.clear();
-    QFile file(m_fileName);
-    if (!file.exists())
+    if (!QFile::exists(m_fileName))
         return true;
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!platform::ReadWholeFile(m_fileName, MaxFileSize, bytes))
         return false;
-    const QString text = QString::fromUtf8(file.readAll());
+    const QString text = QString::fromUtf8(bytes);
     if (!text.contains(QLatin1String("\r\n")) && text.contains(u'\n'))
         m_lineEnd = QStringLiteral("\n");
     m_lines = ArgumentLines(text);

@@ -19,7 +19,11 @@ class IniFile
 public:
     explicit IniFile(const QString &fileName) : m_fileName(fileName) {}
 
-    // A missing file reads as empty; false when the file exists but cannot be read.
+    // The format has no limit of its own; a larger file is refused.
+    static constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
+
+    // A missing file reads as empty; false when the file exists but cannot be
+    // read, is not a plain file (a pipe, a device) or is larger than MaxFileSize.
     bool load();
     std::optional<QString> value(const QString &section, const QString &key) const;
     void setValue(const QString &section, const QString &key, const QString &value);

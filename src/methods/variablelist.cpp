@@ -2,10 +2,13 @@
 
 #include "engine/variables.h"
 #include "methods/objectregistry.h"
+#include "platform/fileaccess.h"
 #include "storage/streams.h"
 
 #include <QFile>
 #include <QSaveFile>
+
+#include <new>
 
 namespace pw {
 
@@ -143,7 +146,7 @@ bool TSubVariableList::LoadFromStream(InStream &s)
         return false;
     qint32 version = 0;
     qint32 count = 0;
-    if (!s.readInt32(version) || !s.readCount(count, 1))
+    if (!s.readInt32(version) || !s.readRecordCount(count, 1))
         return false;
     for (qint32 i = 0; i < count; ++i) {
         auto value = std::make_unique<TVariable>();
@@ -152,7 +155,7 @@ bool TSubVariableList::LoadFromStream(InStream &s)
         Variables.append(std::move(value));
     }
     qint32 subCount = 0;
-    if (!s.readCount(subCount, 12))
+    if (!s.readRecordCount(subCount, 12))
         return false;
     for (qint32 i = 0; i < subCount; ++i)
         if (!AddSubList().LoadFromStream(s))
@@ -178,16 +181,20 @@ bool TSubVariableList::SaveToFile(const QString &fileName) const
 
 bool TSubVariableList::LoadFromFile(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!platform::OpenFileForReading(file, fileName))
         return false;
     InStream s(&file);
     quint32 magic = 0;
     if (!s.readUInt32(magic) || magic != VariableListFileMagic)
         return false;
     TSubVariableList loaded;
-    if (!loaded.LoadFromStream(s))
+    try {
+        if (!loaded.LoadFromStream(s))
+            return false;
+    } catch (const std::bad_alloc &) {
         return false;
+    }
     Clear();
     ClearSubLists();
     std::swap(Variables, loaded.Variables);

@@ -1,5 +1,7 @@
 #include "platform/system.h"
 
+#include "platform/fileaccess.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -132,6 +134,8 @@ void SetLastSystemError(int code)
 
 QString SystemErrorText(int code)
 {
+    if (code == ErrorNotRegularFile())
+        return QStringLiteral("Not a regular file");
 #if defined(Q_OS_WIN)
     wchar_t *buffer = nullptr;
     const DWORD n = FormatMessageW(

@@ -19,7 +19,7 @@ bool writeMenu(OutStream &s, const OwnedList<TMenuItemData> &items, int placeCod
 bool readMenu(InStream &s, OwnedList<TMenuItemData> &items, int placeCode)
 {
     qint32 count = 0;
-    if (!s.readCount(count, minsize::MenuItem))
+    if (!s.readRecordCount(count, minsize::MenuItem))
         return ReadFailed(s, placeCode);
     items.clear();
     for (qint32 i = 0; i < count; ++i)
@@ -101,9 +101,8 @@ bool ReadObject(InStream &s, TAuObject &o, const StorageContext &ctx)
         return false;
     o.Properties = std::move(props);
     qint32 count = 0;
-    if (!s.readCount(count, minsize::Object))
+    if (!s.readRecordCount(count, minsize::Object, limit::Objects))
         return ReadFailed(s, place::ObjectRead);
-    o.Objects.reserve(static_cast<std::size_t>(count));
     for (qint32 i = 0; i < count; ++i)
         if (!ReadObject(s, o.Objects.append(), ctx))
             return false;
@@ -171,7 +170,7 @@ bool ReadPageBlock(InStream &s, TPageData &p, const StorageContext &ctx)
     p.Version = version;
     if (version >= 1) {
         qint32 count = 0;
-        if (!s.readCount(count, minsize::Variable))
+        if (!s.readRecordCount(count, minsize::Variable))
             return ReadFailed(s, place::PageBlockRead);
         p.Variables.clear();
         for (qint32 i = 0; i < count; ++i)
@@ -202,7 +201,7 @@ bool ReadPageBlock(InStream &s, TPageData &p, const StorageContext &ctx)
     if (!ReadFont(s, p.StatusBarFont))
         return false;
     qint32 panels = 0;
-    if (!s.readCount(panels, minsize::StatusPanel))
+    if (!s.readRecordCount(panels, minsize::StatusPanel))
         return ReadFailed(s, place::PageBlockRead);
     p.StatusPanels.clear();
     for (qint32 i = 0; i < panels; ++i)

@@ -2,6 +2,7 @@
 
 #include "common/errorbox.h"
 #include "model/projectops.h"
+#include "platform/fileaccess.h"
 #include "platform/system.h"
 #include "storage/build.h"
 #include "storage/pageblock.h"
@@ -17,6 +18,7 @@
 
 #include <atomic>
 #include <limits>
+#include <new>
 
 namespace pw {
 
@@ -65,6 +67,17 @@ bool writeTable(OutStream &s, const AppState &state, const std::vector<PagePlace
             return false;
     }
     return true;
+}
+
+// An allocation that fails while a page is read ends the read with a message.
+bool readPageBlock(InStream &s, TPageData &data, const StorageContext &ctx, const QString &fileName)
+{
+    try {
+        return ReadPageBlock(s, data, ctx);
+    } catch (const std::bad_alloc &) {
+        ReportFileErrorCode(place::ReadPage, fileName, platform::ErrorOutOfMemory());
+        return false;
+    }
 }
 
 } // namespace
@@ -177,7 +190,7 @@ bool ReadProjectBody(InStream &s, AppState &state, const StorageContext &ctx, bo
     if (version >= 2) {
         state.VariablesPosition = s.pos();
         qint32 count = 0;
-        if (!s.readCount(count, minsize::Variable))
+        if (!s.readRecordCount(count, minsize::Variable))
             return ReadFailed(s, place::BodyRead);
         for (qint32 i = 0; i < count; ++i)
             if (!ReadVariable(s, p.Variables.append()))
@@ -216,7 +229,7 @@ bool ReadProjectBody(InStream &s, AppState &state, const StorageContext &ctx, bo
         return ReadFailed(s, place::BodyRead);
     state.ConnectionsPosition = s.pos();
     qint32 connections = 0;
-    if (!s.readCount(connections, minsize::Connection))
+    if (!s.readRecordCount(connections, minsize::Connection))
         return ReadFailed(s, place::BodyRead);
     state.DBConnections.clear();
     for (qint32 i = 0; i < connections; ++i) {
@@ -238,13 +251,12 @@ bool ReadProjectBody(InStream &s, AppState &state, const StorageContext &ctx, bo
         !ReadActions(s, p.OnExpireActions))
         return false;
     qint32 pages = 0;
-    if (!s.readCount(pages, minsize::PageEntry))
+    if (!s.readRecordCount(pages, minsize::PageEntry, limit::Pages))
         return ReadFailed(s, place::BodyRead);
+    // Each record is made as its entry is read, never ahead from the count.
     p.Forms.clear();
     for (qint32 i = 0; i < pages; ++i)
-        p.Forms.append();
-    for (TFormData &page : p.Forms)
-        if (!ReadPageEntry(s, page))
+        if (!ReadPageEntry(s, p.Forms.append()))
             return false;
     if (readSummaries)
         for (TFormData &page : p.Forms)
@@ -284,14 +296,19 @@ void rememberFile(const QString &fileName, const QByteArray &identity);
 bool ReadProjectFile(const QString &fileName, AppState &state, const StorageContext &ctx)
 {
     ResetProject(state, false, atNormal, apstNone, 0);
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!platform::OpenFileForReading(file, fileName, MaxProjectFileSize)) {
         ReportFileError(place::ReadProjectFile, fileName);
         return false;
     }
     InStream s(&file);
-    if (!ReadProjectStream(s, state, ctx))
+    try {
+        if (!ReadProjectStream(s, state, ctx))
+            return false;
+    } catch (const std::bad_alloc &) {
+        ReportFileErrorCode(place::ReadProjectFile, fileName, platform::ErrorOutOfMemory());
         return false;
+    }
     rememberFile(fileName, platform::FileIdentity(file.handle()));
     return true;
 }
@@ -486,18 +503,18 @@ bool LoadPage(const TFormData &page, TPageData &data, const AppState &state,
 {
     if (page.FormInfoData) {
         InStream s(*page.FormInfoData);
-        return ReadPageBlock(s, data, ctx);
+        return readPageBlock(s, data, ctx, state.DataFileName);
     }
-    QFile file(state.DataFileName);
+    QFile file;
     if (state.IsDesigner) {
-        if (!file.open(QIODevice::ReadOnly)) {
+        if (!platform::OpenFileForReading(file, state.DataFileName, MaxProjectFileSize)) {
             ReportFileError(place::ReadPage, state.DataFileName);
             return false;
         }
     } else {
         // A built application's own file may be held by a scanner for a while.
         int attempts = 0;
-        while (!file.open(QIODevice::ReadOnly)) {
+        while (!platform::OpenFileForReading(file, state.DataFileName)) {
             if (++attempts > 27) {
                 ShowErrorBox(platform::SystemErrorText(platform::LastSystemError()) +
                              QStringLiteral(" \"") + state.DataFileName + QLatin1Char('"'));
@@ -514,7 +531,7 @@ bool LoadPage(const TFormData &page, TPageData &data, const AppState &state,
     InStream s(&file);
     s.seek(page.Position);
     s.setLimit(static_cast<qint64>(page.Position) + page.Length);
-    return ReadPageBlock(s, data, ctx);
+    return readPageBlock(s, data, ctx, state.DataFileName);
 }
 
 bool StorePage(TFormData &page, const TPageData &data, TColor rootColor, const StorageContext &ctx)

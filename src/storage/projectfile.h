@@ -18,6 +18,9 @@ namespace pw {
 // Version 0: the only one so far.
 constexpr qint32 ProjectFileMagic = 2138442;
 constexpr qint32 ProjectFileFormatVersion = 0;
+// Positions in a project file and in a built image are int32: neither can be
+// larger, and a reader refuses a larger file before reading it.
+constexpr qint64 MaxProjectFileSize = 0x7FFFFFFF;
 
 // Where a page block landed in a written body.
 struct PagePlace
@@ -43,7 +46,9 @@ bool ReadProjectBody(InStream &s, AppState &state, const StorageContext &ctx, bo
 // Reads a project file's header and body from a stream (the project reset before).
 bool ReadProjectStream(InStream &s, AppState &state, const StorageContext &ctx);
 
-// Resets the project and reads a project file; messages as the designer shows them.
+// Resets the project and reads a project file; messages as the designer shows
+// them. Only a plain file is read: a folder, a pipe or a device is refused with
+// the system's reason, as is a file that runs out of memory.
 bool ReadProjectFile(const QString &fileName, AppState &state, const StorageContext &ctx);
 
 // Saves the project to fileName through a temporary file in its folder (a new

@@ -2,6 +2,7 @@
 
 #include "common/errorbox.h"
 #include "model/projectops.h"
+#include "platform/fileaccess.h"
 #include "platform/system.h"
 #include "storage/build.h"
 #include "storage/projectfile.h"
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QThread>
 #include <QtEndian>
+
+#include <new>
 
 namespace pw {
 
@@ -32,9 +35,9 @@ bool ReadProjectImage(const QString &executableFileName, AppState &state, const 
 
     // The file may be locked for a while (an antivirus scan, a copy still
     // finishing); keep trying for about half a minute.
-    QFile file(executableFileName);
+    QFile file;
     int attempts = 0;
-    while (!file.open(QIODevice::ReadOnly)) {
+    while (!platform::OpenFileForReading(file, executableFileName)) {
         if (++attempts > 27) {
             ShowErrorBox(platform::SystemErrorText(platform::LastSystemError()) +
                          QStringLiteral(" \"") + executableFileName + QLatin1Char('"'));
@@ -61,7 +64,13 @@ bool ReadProjectImage(const QString &executableFileName, AppState &state, const 
         ReportFileErrorCode(place::ReadProjectImage, executableFileName, in.errorCode());
         return false;
     }
-    return ReadProjectBody(in, state, ctx, false);
+    try {
+        return ReadProjectBody(in, state, ctx, false);
+    } catch (const std::bad_alloc &) {
+        ReportFileErrorCode(place::ReadProjectImage, executableFileName,
+                            platform::ErrorOutOfMemory());
+        return false;
+    }
 }
 
 } // namespace pw

@@ -144,7 +144,7 @@ bool ReadVariable(InStream &s, TVariable &v)
     qint32 count = 0;
     const bool ok = s.readString(v.VarName) && s.readUInt8(type) && s.readInt32(v.IntValue) &&
                     s.readDouble(v.FloatValue) && s.readString(v.StringValue) &&
-                    s.readCount(count, minsize::Variable);
+                    s.readRecordCount(count, minsize::Variable);
     if (!ok)
         return ReadFailed(s, place::VariableRecord);
     v.VarType = static_cast<TVariableType>(type);
@@ -201,6 +201,8 @@ bool ReadActions(InStream &s, TAuActions &actions)
         s.fail(platform::ErrorEndOfData());
         return ReadFailed(s, place::ActionListRead);
     }
+    if (!s.claimRecords(count))
+        return ReadFailed(s, place::ActionListRead);
     for (qint32 i = 0; i < count; ++i)
         if (!ReadAction(s, actions.Actions.append()))
             return false;
@@ -283,7 +285,7 @@ bool ReadActionsGroup(InStream &s, TAuActionsGroup &group)
     if (version != recver::ActionGroup)
         return VersionRefused(s);
     qint32 count = 0;
-    if (!s.readCount(count, minsize::ActionList))
+    if (!s.readRecordCount(count, minsize::ActionList))
         return ReadFailed(s, place::ActionGroup);
     for (qint32 i = 0; i < count; ++i)
         if (!ReadActions(s, group.ActionsGroup.append()))
@@ -316,7 +318,7 @@ bool ReadObjectInfo(InStream &s, TObjectInfo &info)
     quint8 type = 0;
     qint32 count = 0;
     if (!s.readString(info.ObjectName) || !s.readUInt8(type) ||
-        !s.readCount(count, minsize::Summary))
+        !s.readRecordCount(count, minsize::Summary, limit::Objects))
         return ReadFailed(s, place::SummaryRead);
     info.ObjectType = static_cast<TObjectType>(type);
     info.Objects.clear();
@@ -370,7 +372,7 @@ bool ReadMenuItem(InStream &s, TMenuItemData &item)
     if (!ReadPicture(s, item.Bitmap))
         return false;
     qint32 count = 0;
-    if (!s.readCount(count, minsize::MenuItem))
+    if (!s.readRecordCount(count, minsize::MenuItem))
         return ReadFailed(s, place::MenuItemRead);
     item.Items.clear();
     for (qint32 i = 0; i < count; ++i)

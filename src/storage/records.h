@@ -58,6 +58,13 @@ constexpr qint64 PageEntry = 4 + 4 + 4 + 4;
 constexpr qint64 Connection = 4;
 } // namespace minsize
 
+// Largest counts of the lists that have a limit of their own; every other
+// list of records holds at most InStream::MaxListItems.
+namespace limit {
+constexpr qint32 Pages = 10000;
+constexpr qint32 Objects = 10000; // the children of one object
+} // namespace limit
+
 // Fails the read of a record: reports the stream's error with the place code.
 bool ReadFailed(InStream &s, int placeCode);
 bool WriteFailed(OutStream &s, int placeCode);

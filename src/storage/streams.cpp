@@ -256,6 +256,23 @@ bool InStream::readCount(qint32 &count, qint64 minItemBytes)
     return true;
 }
 
+bool InStream::readRecordCount(qint32 &count, qint64 minItemBytes, qint32 maxCount)
+{
+    return readCount(count, minItemBytes) && claimRecords(count, maxCount);
+}
+
+bool InStream::claimRecords(qint32 count, qint32 maxCount)
+{
+    if (m_failed)
+        return false;
+    if (count < 0 || count > maxCount || count > MaxRecords - m_records) {
+        fail(platform::ErrorInvalidData());
+        return false;
+    }
+    m_records += count;
+    return true;
+}
+
 OutStream::OutStream(QByteArray *buffer) : m_memory(buffer) {}
 
 OutStream::OutStream(QIODevice *device) : m_device(device)

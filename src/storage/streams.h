@@ -70,6 +70,15 @@ public:
     // An int32 count of items each at least minItemBytes long; fails when
     // negative or when that many items cannot fit the bytes left.
     bool readCount(qint32 &count, qint64 minItemBytes);
+    // A count of records: as readCount, and also at most maxCount, and all
+    // the record counts of one stream together at most MaxRecords. The bytes
+    // left do not bound memory on their own: a sparse file's hole reads as
+    // zeros, and a record of zeros is a valid empty record.
+    static constexpr qint32 MaxListItems = 1 << 20;
+    static constexpr qint64 MaxRecords = 1 << 21;
+    bool readRecordCount(qint32 &count, qint64 minItemBytes, qint32 maxCount = MaxListItems);
+    // The same limits for a count a reader has checked against the bytes itself.
+    bool claimRecords(qint32 count, qint32 maxCount = MaxListItems);
 
     // The file behind the stream, when it reads a file.
     QIODevice *device() const { return m_device; }
@@ -106,6 +115,7 @@ private:
     bool m_failed = false;
     int m_errorCode = 0;
     int m_depth = 0;
+    qint64 m_records = 0; // records announced by the counts read so far
     // Short strings recur from record to record (font names, captions, field
     // names): an equal one read before lends its buffer instead of a new one.
     static constexpr int SharedSlots = 64;

@@ -2,6 +2,7 @@
 #include "fixture.h"
 #include "objects/props/objectcodec.h"
 #include "platform/versionblock.h"
+#include "storage/build.h"
 #include "storage/projectfile.h"
 
 #include <QDir>
@@ -91,16 +92,18 @@ protected:
         return target;
     }
 
-    ProgramRun run(const QString &program, const QStringList &args = {})
+    // Without the start-up report the program goes on to show its pages.
+    ProgramRun run(const QString &program, const QStringList &args = {}, bool report = true)
     {
         const QString log = dir.filePath("messages.txt");
-        const QString report = dir.filePath("report.json");
+        const QString reportFile = dir.filePath("report.json");
         QFile::remove(log);
-        QFile::remove(report);
+        QFile::remove(reportFile);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("PAGEWRIGHT_MESSAGE_LOG", log);
-        env.insert("PAGEWRIGHT_STARTUP_REPORT", report);
+        if (report)
+            env.insert("PAGEWRIGHT_STARTUP_REPORT", reportFile);
         env.insert("HOME", dir.filePath("home"));
         env.insert("XDG_DATA_HOME", dir.filePath("home/data"));
         env.insert("XDG_CONFIG_HOME", dir.filePath("home/config"));
@@ -113,7 +116,7 @@ protected:
         QFile l(log);
         if (l.open(QIODevice::ReadOnly))
             r.messages = QString::fromUtf8(l.readAll()).split('\n', Qt::SkipEmptyParts);
-        QFile j(report);
+        QFile j(reportFile);
         if (j.open(QIODevice::ReadOnly))
             r.report = QJsonDocument::fromJson(j.readAll()).object();
         return r;
@@ -203,4 +206,20 @@ TEST_F(StartupProcess, DesignerOpensTheProjectNamedOnItsCommandLine)
     EXPECT_TRUE(bad.report["newProjectAtStart"].toBool());
     EXPECT_EQ(bad.report["dataFileName"].toString(), "");
     EXPECT_EQ(bad.report["appTitle"].toString(), "Desktop Application");
+}
+
+// The project reads but its main page does not: the program ends with the
+// page's message and a failure status.
+TEST_F(StartupProcess, BuiltProgramWhoseMainPageCannotBeReadFails)
+{
+    AppState project;
+    project.Project.Forms.clear();
+    TFormData &page = project.Project.Forms.append();
+    page.FormName = "Main";
+    page.FormInfoData = std::make_unique<QByteArray>("\x09\0\0\0not a page", 14);
+    const QString program = dir.filePath("broken");
+    ASSERT_TRUE(BuildApplication(project, program, PW_BINARY, DefaultStorageContext()));
+    const ProgramRun r = run(program, {}, false);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(r.messages, QStringList{"Data Error\tInvalid data, maybe software version problem."});
 }

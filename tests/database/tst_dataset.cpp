@@ -6,10 +6,13 @@
 #include "database/headlessdatabase.h"
 #include "engine/executor.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSet>
 #include <QSqlRecord>
 #include <QTcpServer>
+
+#include <sys/stat.h>
 
 using namespace pw;
 using namespace pw::dbtest;
@@ -683,9 +686,20 @@ TEST_F(ConnectionTest, ErrorsGiveMessagesAndNeverThePassword)
         QString message; // the start of the one message shown
     };
     const QString missing = m_dir.filePath("missing.mdb");
+    // A pipe or a folder is there: the message gives the reason it cannot be used.
+    const QString pipe = m_dir.filePath("pipe.mdb");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString folder = m_dir.filePath("folder.mdb");
+    ASSERT_TRUE(QDir().mkdir(folder));
     const QList<Row> rows = {
         {dctAccess, missing,
          "Database Connection: Database connection file \"" + missing + "\" can not be found."},
+        {dctAccess, pipe,
+         "Database Connection: Database connection file \"" + pipe +
+             "\" can not be opened: Not a regular file."},
+        {dctAccess, folder,
+         "Database Connection: Database connection file \"" + folder +
+             "\" can not be opened: Is a directory."},
         {dctAccess, m_dir.filePath("notes.txt"),
          "Information: Failed to connect database \"X\".\nThe file"},
         {dctString, "Provider=PostgreSQL;Password=Secret1;garbage",

@@ -1,16 +1,24 @@
 #include "methods/catalog.h"
 #include "methods/datetimeformat.h"
+#include "methods/inifile.h"
 #include "methods/objectregistry.h"
 #include "methods/variablelist.h"
 #include "methodtest.h"
 #include "model/appstate.h"
 #include "platform/registrystore.h"
+#include "platform/system.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
 
 namespace pw::test {
 namespace {
@@ -253,6 +261,68 @@ TEST_F(FileFamily, IniFilesWriteTheFirstGivenTypeAndReadWithDefaults)
     EXPECT_TRUE(run.errors().isEmpty());
     run.call(mfFileAndDir, "IniFileRead", {ini, "'Main'", "'Count'", "~", "wrong"});
     EXPECT_EQ(run.errors(), QStringList{"Invalid variable type: \"wrong\"."});
+}
+
+// One method call made in a child process (the test below starts it): a
+// reader that waits on a pipe or reads a device without end then fails the
+// test instead of hanging it or ending the run.
+TEST_F(FileFamily, DISABLED_OneCallInAChildProcess)
+{
+    const QStringList call = qEnvironmentVariable("PW_CHILD_CALL").split(u'\n');
+    MethodRun run("s:s=keep");
+    run.call(mfFileAndDir, call.first(), call.mid(1));
+    std::printf("\nRESULT:%s|%s\n", qPrintable(run.value("s")),
+                qPrintable(run.errors().join(u';')));
+}
+
+TEST_F(FileFamily, PipesAndDevicesAreRefusedNotWaitedOn)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.ini")).constData(), 0600), 0);
+    QDir().mkpath(path("src"));
+    QDir().mkpath(path("target"));
+    write("src/a.txt", "a");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("src/pipe")).constData(), 0600), 0);
+    // Larger than an INI file may be; the key at its start is not read.
+    write("big.ini", "[S]\r\nK=found\r\n");
+    ASSERT_TRUE(QFile(path("big.ini")).resize(IniFile::MaxFileSize + 1));
+
+    const QString pipe = quoted("pipe.ini");
+    struct Case
+    {
+        const char *what;
+        QStringList call;
+    };
+    const Case cases[] = {
+        {"read a pipe", {"IniFileRead", pipe, "'S'", "'K'", "s"}},
+        {"write a pipe", {"IniFileWrite", pipe, "'S'", "'K'", "'v'"}},
+        {"read a device", {"IniFileRead", "'/dev/zero'", "'S'", "'K'", "s"}},
+        {"write a device", {"IniFileWrite", "'/dev/zero'", "'S'", "'K'", "'v'"}},
+        {"read a file over the limit", {"IniFileRead", quoted("big.ini"), "'S'", "'K'", "s"}},
+        {"copy a folder holding a pipe", {"Copy", quoted("src"), quoted("target")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PW_CHILD_CALL", c.call.join(u'\n'));
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.start(platform::ExecutablePath(),
+                    {"--gtest_also_run_disabled_tests",
+                     "--gtest_filter=FileFamily.DISABLED_OneCallInAChildProcess"});
+        const bool finished = child.waitForFinished(60000);
+        if (!finished) {
+            child.kill();
+            child.waitForFinished();
+        }
+        ASSERT_TRUE(finished) << "the call did not return";
+        const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+        EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+        EXPECT_TRUE(out.contains("\nRESULT:s/s:keep|\n")) << out.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo(path("pipe.ini")).isFile()) << "the pipe is left as it is";
+    EXPECT_EQ(read("big.ini").left(14), "[S]\r\nK=found\r\n");
+    EXPECT_EQ(read("target/src/a.txt"), "a");
+    EXPECT_FALSE(QFileInfo::exists(path("target/src/pipe")));
 }
 
 TEST_F(FileFamily, ApplicationDirAndSpecialFolders)

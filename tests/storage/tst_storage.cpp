@@ -12,7 +12,9 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -300,6 +302,88 @@ TEST(Records, OlderFormsAndFlags)
     InStream newerIn(newer);
     EXPECT_FALSE(ReadVariable(newerIn, v));
     EXPECT_EQ(messages.lines.last(), "Data Error: Invalid data, maybe software version problem.");
+}
+
+// Counts that the bytes left allow but the readers' own limits do not; each
+// would read as valid records on and on (in a file, holes read as zeros, and
+// a variable record of zeros is a valid empty variable).
+TEST(Records, CountsOverTheirLimitsAreRefused)
+{
+    MessageCapture messages;
+    // A page whose root panel claims one child more than an object may hold,
+    // each of them a real panel record.
+    TPageData page;
+    page.PanelObject->Properties = ObjectCodec().create(otPanel);
+    PageBlockPositions positions;
+    const QByteArray block =
+        bytesOf([&](OutStream &o) { return WritePageBlock(o, page, ctx, &positions); });
+    TAuObject child;
+    child.Properties = ObjectCodec().create(otPanel);
+    const QByteArray childBytes = bytesOf([&](OutStream &o) { return WriteObject(o, child, ctx); });
+    QByteArray crowded = block.left(positions.objectsPosition);
+    char count[4];
+    qToLittleEndian<qint32>(limit::Objects + 1, count);
+    crowded.append(count, 4);
+    crowded.append(childBytes.repeated(limit::Objects + 1));
+    crowded.append(block.mid(positions.objectsPosition + 4));
+    {
+        InStream in(crowded);
+        TPageData back;
+        EXPECT_FALSE(ReadPageBlock(in, back, ctx));
+        ASSERT_EQ(messages.lines.size(), 1) << messages.all();
+        EXPECT_TRUE(messages.lines[0].endsWith("(Error Code: 22/5514).")) << messages.all();
+    }
+
+    // Arrays of empty variables whose elements are a hole in a file: one
+    // array longer than a list may be, and two that together list more
+    // records than one stream may hold.
+    QTemporaryDir dir;
+    const QByteArray arrayHead = [] {
+        TVariable v;
+        v.VarType = vtArray;
+        QByteArray bytes = bytesOf([&](OutStream &o) { return WriteVariable(o, v); });
+        return bytes.left(bytes.size() - 4); // without its element count
+    }();
+    const auto countBytes = [](qint32 n) {
+        QByteArray b(4, '\0');
+        qToLittleEndian(n, b.data());
+        return b;
+    };
+    const qint64 list = InStream::MaxListItems;
+    struct Case
+    {
+        const char *what;
+        // Pieces written at their positions; what lies between is a hole.
+        std::vector<std::pair<qint64, QByteArray>> pieces;
+        qint64 size;
+    };
+    const qint64 secondAt = 2 * arrayHead.size() + 8 + list * minsize::Variable;
+    const Case cases[] = {
+        {"one list too long",
+         {{0, arrayHead + countBytes(qint32(list + 1))}},
+         arrayHead.size() + 4 + (list + 1) * minsize::Variable},
+        {"two lists too many",
+         {{0, arrayHead + countBytes(2) + arrayHead + countBytes(qint32(list))},
+          {secondAt, arrayHead + countBytes(qint32(list))}},
+         secondAt + arrayHead.size() + 4 + list * minsize::Variable},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.lines.clear();
+        QFile file(dir.filePath("variables"));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        for (const auto &[at, bytes] : c.pieces) {
+            ASSERT_TRUE(file.seek(at));
+            ASSERT_EQ(file.write(bytes), bytes.size());
+        }
+        ASSERT_TRUE(file.resize(c.size));
+        ASSERT_TRUE(file.seek(0));
+        InStream in(&file);
+        TVariable back;
+        EXPECT_FALSE(ReadVariable(in, back));
+        ASSERT_EQ(messages.lines.size(), 1) << messages.all();
+        EXPECT_TRUE(messages.lines[0].endsWith("(Error Code: 22/0).")) << messages.all();
+    }
 }
 
 TEST(Records, PackedMenuItemActions)

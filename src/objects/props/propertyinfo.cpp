@@ -168,7 +168,7 @@ bool loadValue(InStream &s, const PropertyInfo &p, void *owner, int code)
         void *list = p.ref(owner);
         p.list->clear(list);
         qint32 count = 0;
-        ok = s.readCount(count, 1);
+        ok = s.readRecordCount(count, 1);
         if (!ok)
             break;
         for (qint32 i = 0; i < count; ++i)

@@ -136,7 +136,7 @@ bool loadItems(InStream &s, void *member, int code)
     auto &items = *static_cast<OwnedList<TListViewItem> *>(member);
     items.clear();
     qint32 count = 0;
-    if (!s.readCount(count, kMinListItem))
+    if (!s.readRecordCount(count, kMinListItem))
         return ReadFailed(s, code);
     for (qint32 i = 0; i < count; ++i)
         if (!ReadListItem(s, items.append()))
@@ -165,7 +165,7 @@ bool loadNodes(InStream &s, void *member, int code)
     auto &nodes = *static_cast<OwnedList<TTreeNode> *>(member);
     nodes.clear();
     qint32 count = 0;
-    if (!s.readCount(count, kMinTreeNode))
+    if (!s.readRecordCount(count, kMinTreeNode))
         return ReadFailed(s, code);
     for (qint32 i = 0; i < count; ++i)
         if (!ReadTreeNode(s, nodes.append()))
@@ -199,7 +199,7 @@ bool loadBitmaps(InStream &s, void *member, int code)
     auto &images = *static_cast<QList<QByteArray> *>(member);
     images.clear();
     qint32 count = 0;
-    if (!s.readCount(count, kBmpSmallestFile))
+    if (!s.readRecordCount(count, kBmpSmallestFile))
         return ReadFailed(s, code);
     for (qint32 i = 0; i < count; ++i) {
         char header[kBmpFileHeader];
