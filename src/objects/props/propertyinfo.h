@@ -192,7 +192,7 @@ QJsonObject DescribeRecord(const RecordInfo &record, const void *owner,
 QJsonValue DescribeProperty(const PropertyInfo &prop, const void *owner,
                             JsonDetail detail = JsonDetail::Summary);
 
-// The metadata of a record's properties for editors: name, kind, group,
+// The metadata of a record's properties for editors: name, kind, group, role,
 // version, value names, and the value at creation taken from `defaults`.
 QJsonArray DescribeMetadata(const RecordInfo &record, const void *defaults);
 
@@ -203,8 +203,8 @@ void *PropertyAddress(const PropertyInfo &prop, void *owner);
 // A row's value as a QVariant: bool, int (bytes, enumerations, sets, whole
 // numbers, colours), double (dates, measures), QString, QStringList,
 // QByteArray, TFont or TPicture. Invalid for action lists, records, lists and
-// custom members, which editors reach through PropertyAddress. Not for the stream path: blocks are
-// read and written without it.
+// custom members, which editors reach through PropertyAddress. Not for the
+// stream path: blocks are read and written without it.
 QVariant PropertyValue(const PropertyInfo &prop, const void *owner);
 // Sets a row from a QVariant of its type or one that converts to it (a value
 // name for an enumeration, lines for a text); false, the member unchanged,
