@@ -111,6 +111,10 @@ void fillProperty(const PropertyInfo &p, void *owner, int seed)
         as<QByteArray>(m) = QByteArray("{\\rtf1\\ansi hello \\b world\\b0}");
         break;
     case PropKind::Reserved:
+    case PropKind::Fixed:
+        break;
+    case PropKind::Extended:
+        as<TExtended>(m) = TExtended::fromDouble(as<TExtended>(m).toDouble() + 2.5 + seed);
         break;
     case PropKind::Record:
         fillRecord(*p.record, m, seed + 1);

@@ -70,7 +70,7 @@ std::string json(const QJsonObject &o)
 
 TEST(Props, EveryTypeHasItsClass)
 {
-    ASSERT_EQ(tableTypes().size(), 55u) << "all types but the data-set, report and chart ones";
+    ASSERT_EQ(tableTypes().size(), static_cast<size_t>(ObjectTypeCount)) << "every type";
     for (int t = 0; t < ObjectTypeCount; ++t) {
         const auto type = static_cast<TObjectType>(t);
         const std::unique_ptr<TObjectProps> props = codec.create(type);
@@ -237,7 +237,7 @@ TEST(Props, OlderVersionsKeepCreationValues)
             ++checked;
         }
     }
-    EXPECT_EQ(checked, 17);
+    EXPECT_EQ(checked, 26);
 
     // A memo of version 0: not read-only, its custom events the one "OnChange" list.
     TAuMemoProps memo;

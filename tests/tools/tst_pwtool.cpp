@@ -1,5 +1,6 @@
 #include "fixture.h"
 
+#include "objects/props/inputprops.h"
 #include "objects/props/objectcodec.h"
 #include "platform/versionblock.h"
 #include "storage/projectfile.h"
@@ -328,4 +329,54 @@ TEST(PwTool, SettingsChangedAtOnceKeepTheProjectWhole)
     }
     EXPECT_EQ(readFile(dir.filePath("victim")), "victim");
     EXPECT_TRUE(QFileInfo(planted).isSymLink());
+}
+
+// The dump shows every action of an object's own event lists, so an edited
+// action shows in a diff of two dumps.
+TEST(PwTool, DumpShowsTheActionsOfEventListsInPropertyBlocks)
+{
+    QTemporaryDir dir;
+    const StorageContext ctx = DefaultStorageContext();
+    AppState state;
+    fillProject(state, 1, 0);
+    state.DataFileName = dir.filePath("none");
+    TPageData page;
+    ASSERT_TRUE(LoadPage(state.Project.Forms[0], page, state, ctx));
+    auto edit = std::make_unique<TAuObject>();
+    edit->ObjectType = otEdit;
+    edit->ObjectName = QStringLiteral("Edit1");
+    auto props = std::make_unique<TAuEditProps>();
+    TAuActions &onChange = props->CustomEvents.ActionsGroup[0];
+    for (const char *text : {"first", "second"}) {
+        TAuAction &a = onChange.Actions.append();
+        a.Command = ctGoToPage;
+        a.Param1 = QString::fromLatin1(text);
+    }
+    onChange.Variables.ArrayValue.append().VarName = QStringLiteral("count");
+    edit->Properties = std::move(props);
+    page.PanelObject->Objects.append(std::move(edit));
+    ASSERT_TRUE(StorePage(state.Project.Forms[0], page, 0xFFFFFF, ctx));
+    const QString file = dir.filePath("edit.pwp");
+    ASSERT_TRUE(SaveProjectFile(state, file, {}, ctx));
+
+    const ToolRun dump = runTool({"dump", file});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err.toStdString();
+    const QJsonObject object = QJsonDocument::fromJson(dump.out)
+                                   .object()["pages"]
+                                   .toArray()[0]
+                                   .toObject()["Page"]
+                                   .toObject()["PanelObject"]
+                                   .toObject()["Objects"]
+                                   .toArray()[0]
+                                   .toObject();
+    ASSERT_EQ(object["ObjectName"], "Edit1");
+    const QJsonObject list =
+        object["Properties"].toObject()["CustomEvents"].toArray()[0].toObject();
+    EXPECT_EQ(list["Name"], "OnChange");
+    const QJsonArray actions = list["Actions"].toArray();
+    ASSERT_EQ(actions.size(), 2) << dump.out.toStdString();
+    EXPECT_EQ(actions[0].toObject()["Command"], "ctGoToPage");
+    EXPECT_EQ(actions[0].toObject()["Param1"], "first");
+    EXPECT_EQ(actions[1].toObject()["Param1"], "second");
+    EXPECT_EQ(list["Locals"].toArray()[0].toObject()["VarName"], "count");
 }

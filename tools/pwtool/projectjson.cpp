@@ -1,5 +1,7 @@
 #include "projectjson.h"
 
+#include "objects/props/jsonform.h"
+#include "objects/props/typeregistry.h"
 #include "storage/records.h"
 
 #include <QCryptographicHash>
@@ -9,89 +11,14 @@ namespace pw {
 
 namespace {
 
-QJsonObject pictureJson(const TPicture &p)
-{
-    QJsonObject o;
-    o["class"] = p.ClassName;
-    o["bytes"] = static_cast<qint64>(p.Data.size());
-    if (!p.isEmpty())
-        o["sha256"] = QString::fromLatin1(
-            QCryptographicHash::hash(p.Data, QCryptographicHash::Sha256).toHex());
-    return o;
-}
-
-QJsonObject fontJson(const TFont &f)
-{
-    return QJsonObject{{"Name", f.Name},
-                       {"Color", f.Color},
-                       {"Size", f.Size},
-                       {"Charset", f.Charset},
-                       {"Style", f.Style}};
-}
-
-QJsonObject variableJson(const TVariable &v)
-{
-    QJsonObject o{{"VarName", v.VarName},
-                  {"VarType", v.VarType},
-                  {"IntValue", v.IntValue},
-                  {"FloatValue", v.FloatValue},
-                  {"StringValue", v.StringValue}};
-    if (!v.ArrayValue.isEmpty()) {
-        QJsonArray elements;
-        for (const TVariable &e : v.ArrayValue)
-            elements.append(variableJson(e));
-        o["ArrayValue"] = elements;
-    }
-    return o;
-}
-
-QJsonArray variablesJson(const OwnedList<TVariable> &list)
-{
-    QJsonArray a;
-    for (const TVariable &v : list)
-        a.append(variableJson(v));
-    return a;
-}
-
-QJsonObject actionsJson(const TAuActions &list);
-
-QJsonObject actionJson(const TAuAction &a)
-{
-    QJsonObject o{{"Command", isValidCommandType(a.Command)
-                                  ? QString::fromLatin1(commandTypeInfo(a.Command).valueName)
-                                  : QString::number(a.Command)},
-                  {"Param1", a.Param1},
-                  {"Param2", a.Param2},
-                  {"Param3", a.Param3},
-                  {"OptionBool", a.OptionBool},
-                  {"OptionInt", a.OptionInt}};
-    if (a.Picture)
-        o["Picture"] = pictureJson(*a.Picture);
-    if (a.Font)
-        o["Font"] = fontJson(*a.Font);
-    if (!a.Actions1.isEmpty() || !a.Actions1.StringParam.isEmpty())
-        o["Actions1"] = actionsJson(a.Actions1);
-    if (!a.Actions2.isEmpty() || !a.Actions2.StringParam.isEmpty())
-        o["Actions2"] = actionsJson(a.Actions2);
-    return o;
-}
-
 QJsonObject actionsJson(const TAuActions &list)
 {
-    QJsonArray actions;
-    for (const TAuAction &a : list.Actions)
-        actions.append(actionJson(a));
-    return QJsonObject{{"StringParam", list.StringParam},
-                       {"Locals", variablesJson(list.Variables.ArrayValue)},
-                       {"Actions", actions}};
+    return JsonActions(list, JsonDetail::Full);
 }
 
 QJsonArray groupJson(const TAuActionsGroup &group)
 {
-    QJsonArray a;
-    for (const TAuActions &list : group.ActionsGroup)
-        a.append(actionsJson(list));
-    return a;
+    return JsonActionsGroup(group, JsonDetail::Full);
 }
 
 QJsonArray menuJson(const OwnedList<TMenuItemData> &items)
@@ -103,7 +30,7 @@ QJsonArray menuJson(const OwnedList<TMenuItemData> &items)
                       {"GroupIndex", item.GroupIndex},     {"Enabled", item.Enabled},
                       {"Default", item.Default},           {"Checked", item.Checked},
                       {"AutoCheck", item.AutoCheck},       {"Visible", item.Visible},
-                      {"Bitmap", pictureJson(item.Bitmap)}};
+                      {"Bitmap", JsonPicture(item.Bitmap)}};
         TAuActions click;
         if (UnpackItemActions(item.Hint, click))
             o["Actions"] = actionsJson(click);
@@ -138,8 +65,9 @@ QJsonObject objectJson(const TAuObject &o, const StorageContext &ctx)
         j[events[i]] = actionsJson(*lists[i]);
     if (!o.PopupMenu.isEmpty())
         j["PopupMenu"] = menuJson(o.PopupMenu);
+    // Every action of the object's own event lists, not only their counts.
     if (o.Properties && ctx.props)
-        j["Properties"] = ctx.props->describe(*o.Properties);
+        j["Properties"] = DescribeProps(*o.Properties, JsonDetail::Full);
     QJsonArray children;
     for (const TAuObject &child : o.Objects)
         children.append(objectJson(child, ctx));
@@ -163,7 +91,7 @@ QJsonObject pageJson(const TPageData &p, const StorageContext &ctx)
         panels.append(QJsonObject{
             {"Alignment", panel.Alignment}, {"Text", panel.Text}, {"Width", panel.Width}});
     return QJsonObject{{"Version", p.Version},
-                       {"Variables", variablesJson(p.Variables)},
+                       {"Variables", JsonVariables(p.Variables)},
                        {"CustomMethods", groupJson(p.CustomMethods)},
                        {"CustomEvents", groupJson(p.CustomEvents)},
                        {"Caption", p.Caption},
@@ -180,12 +108,12 @@ QJsonObject pageJson(const TPageData &p, const StorageContext &ctx)
                        {"FormFade", p.FormFade},
                        {"FormFadeInStep", p.FormFadeInStep},
                        {"FormFadeOutStep", p.FormFadeOutStep},
-                       {"Icon", pictureJson(p.Icon)},
+                       {"Icon", JsonPicture(p.Icon)},
                        {"OnShowActions", actionsJson(p.OnShowActions)},
                        {"OnCloseActions", actionsJson(p.OnCloseActions)},
                        {"MainMenu", menuJson(p.MainMenu)},
                        {"StatusBarHeight", p.StatusBarHeight},
-                       {"StatusBarFont", fontJson(p.StatusBarFont)},
+                       {"StatusBarFont", JsonFont(p.StatusBarFont)},
                        {"StatusPanels", panels},
                        {"FormPositionX", p.FormPositionX},
                        {"FormPositionY", p.FormPositionY},
@@ -237,7 +165,7 @@ QJsonObject ProjectToJson(const AppState &state, const std::vector<const TPageDa
                         {"LoginButtonCaption", p.LoginButtonCaption},
                         {"CancelButtonCaption", p.CancelButtonCaption},
                         {"TerminateMessage", p.TerminateMessage},
-                        {"Variables", variablesJson(p.Variables)},
+                        {"Variables", JsonVariables(p.Variables)},
                         {"CustomMethods", groupJson(p.CustomMethods)},
                         {"CustomEvents", groupJson(p.CustomEvents)},
                         {"DBConnections", connections}};

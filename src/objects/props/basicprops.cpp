@@ -9,17 +9,20 @@ namespace {
 
 using B = TAuStandardButtonProps;
 const PropertyInfo kStandardButton[] = {
-    Prop<&B::Caption>("Caption", "Text"),      Prop<&B::Font>("Font", "Text"),
-    Prop<&B::Cancel>("Cancel", "Behaviour"),   Prop<&B::Default>("Default", "Behaviour"),
-    Prop<&B::TabStop>("TabStop", "Behaviour"), Prop<&B::WordWrap>("WordWrap", "Text"),
+    Role(PropRole::Caption, Prop<&B::Caption>("Caption", "Text")),
+    Role(PropRole::Font, Prop<&B::Font>("Font", "Text")),
+    Prop<&B::Cancel>("Cancel", "Behaviour"),
+    Prop<&B::Default>("Default", "Behaviour"),
+    Prop<&B::TabStop>("TabStop", "Behaviour"),
+    Prop<&B::WordWrap>("WordWrap", "Text"),
 };
 
 using I = TAuImageButtonProps;
 const PropertyInfo kImageButton[] = {
-    Prop<&I::Caption>("Caption", "Text"),
-    Prop<&I::Font>("Font", "Text"),
+    Role(PropRole::Caption, Prop<&I::Caption>("Caption", "Text")),
+    Role(PropRole::Font, Prop<&I::Font>("Font", "Text")),
     Prop<&I::FontOver>("FontOver", "Text"),
-    Prop<&I::Image>("Image", "Appearance"),
+    Role(PropRole::Picture, Prop<&I::Image>("Image", "Appearance")),
     Prop<&I::ImageOver>("ImageOver", "Appearance"),
     Prop<&I::Hint>("Hint", "Behaviour"),
     Prop<&I::Cursor>("Cursor", "Behaviour"),
@@ -33,7 +36,7 @@ const PropertyInfo kImageButton[] = {
 using Im = TAuImageProps;
 const PropertyInfo kImage[] = {
     Since(1, Prop<&Im::Proportional>("Proportional", "Layout")),
-    Prop<&Im::Picture>("Picture", "Appearance"),
+    Role(PropRole::Picture, Prop<&Im::Picture>("Picture", "Appearance")),
     Prop<&Im::AutoSize>("AutoSize", "Layout"),
     Prop<&Im::Center>("Center", "Layout"),
     Prop<&Im::Stretch>("Stretch", "Layout"),
@@ -42,37 +45,37 @@ const PropertyInfo kImage[] = {
 
 using St = TAuSimpleTextProps;
 const PropertyInfo kSimpleText[] = {
-    Prop<&St::Caption>("Caption", "Text"),
-    Prop<&St::Font>("Font", "Text"),
+    Role(PropRole::Caption, Prop<&St::Caption>("Caption", "Text")),
+    Role(PropRole::Font, Prop<&St::Font>("Font", "Text")),
     EnumProp<&St::Alignment>("Alignment", "Text", Names(names::Alignment)),
     EnumProp<&St::Layout>("Layout", "Text", Names(names::Layout)),
-    ColorProp<&St::Color>("Color", "Appearance"),
+    Role(PropRole::Background, ColorProp<&St::Color>("Color", "Appearance")),
     Prop<&St::Transparent>("Transparent", "Appearance"),
 };
 
 using Me = TAuMemoProps;
 const PropertyInfo kMemo[] = {
-    Since(2, Prop<&Me::CustomEvents>("CustomEvents", "Events")),
-    Since(1, Prop<&Me::ReadOnly>("ReadOnly", "Behaviour")),
-    Prop<&Me::Lines>("Lines", "Text"),
-    Prop<&Me::Font>("Font", "Text"),
+    Since(2, Role(PropRole::Events, Prop<&Me::CustomEvents>("CustomEvents", "Events"))),
+    Since(1, Role(PropRole::ReadOnly, Prop<&Me::ReadOnly>("ReadOnly", "Behaviour"))),
+    Role(PropRole::Lines, Prop<&Me::Lines>("Lines", "Text")),
+    Role(PropRole::Font, Prop<&Me::Font>("Font", "Text")),
     EnumProp<&Me::Alignment>("Alignment", "Text", Names(names::Alignment)),
     Prop<&Me::WordWrap>("WordWrap", "Text"),
     EnumProp<&Me::ScrollBars>("ScrollBars", "Appearance", Names(names::ScrollBars)),
-    ColorProp<&Me::Color>("Color", "Appearance"),
+    Role(PropRole::Background, ColorProp<&Me::Color>("Color", "Appearance")),
     EnumProp<&Me::BorderStyle>("BorderStyle", "Appearance", Names(names::BorderStyle)),
     Prop<&Me::TabStop>("TabStop", "Behaviour"),
 };
 
 using R = TAuRichTextProps;
 const PropertyInfo kRichText[] = {
-    Prop<&R::RichText>("RichText", "Text"),
-    Prop<&R::Font>("Font", "Text"),
+    Role(PropRole::RichText, Prop<&R::RichText>("RichText", "Text")),
+    Role(PropRole::Font, Prop<&R::Font>("Font", "Text")),
     EnumProp<&R::Alignment>("Alignment", "Text", Names(names::Alignment)),
     Prop<&R::WordWrap>("WordWrap", "Text"),
     Prop<&R::PlainText>("PlainText", "Text"),
     EnumProp<&R::ScrollBars>("ScrollBars", "Appearance", Names(names::ScrollBars)),
-    ColorProp<&R::Color>("Color", "Appearance"),
+    Role(PropRole::Background, ColorProp<&R::Color>("Color", "Appearance")),
     EnumProp<&R::BorderStyle>("BorderStyle", "Appearance", Names(names::BorderStyle)),
     Prop<&R::TabStop>("TabStop", "Behaviour"),
 };

@@ -1,251 +1,373 @@
 #include "objects/props/chartprops.h"
 
 #include "common/errorbox.h"
-#include "objects/props/dbreportblock_p.h"
+#include "objects/props/typeregistry.h"
+#include "platform/system.h"
+#include "storage/records.h"
 
 #include <QRandomGenerator>
 
+#include <iterator>
+
 namespace pw {
 
-namespace blockio {
+namespace {
 
-template <> struct Fields<TChartPen>
-{
-    static constexpr qint32 Version = -1;
-    template <class V, class S> static void visit(V &v, S &p)
-    {
-        v("Color", p.Color)("Mode", p.Mode)("Style", p.Style)("Visible", p.Visible);
-        v("Width", p.Width);
-    }
+// Records without a version word report with the codes of the record they sit in.
+constexpr auto NoVersion = RecordInfo::NoVersion;
+
+using Pn = TChartPen;
+const PropertyInfo kPen[] = {
+    ColorProp<&Pn::Color>("Color", "Pen"), Prop<&Pn::Mode>("Mode", "Pen"),
+    Prop<&Pn::Style>("Style", "Pen"),      Prop<&Pn::Visible>("Visible", "Pen"),
+    Prop<&Pn::Width>("Width", "Pen"),
+};
+const RecordInfo kPenRecord{"ChartPen", NoVersion, 0, 0, kPen};
+
+using Br = TChartBrush;
+const PropertyInfo kBrush[] = {
+    ColorProp<&Br::Color>("Color", "Brush"),
+    Prop<&Br::Style>("Style", "Brush"),
+};
+const RecordInfo kBrushRecord{"ChartBrush", NoVersion, 0, 0, kBrush};
+
+using Pt = TChartPointer;
+const PropertyInfo kPointer[] = {
+    RecordProp<&Pt::Brush>("Brush", "Pointer", kBrushRecord),
+    Prop<&Pt::Draw3D>("Draw3D", "Pointer"),
+    Prop<&Pt::Dark3D>("Dark3D", "Pointer"),
+    Prop<&Pt::HorizSize>("HorizSize", "Pointer"),
+    Prop<&Pt::InflateMargins>("InflateMargins", "Pointer"),
+    RecordProp<&Pt::Pen>("Pen", "Pointer", kPenRecord),
+    Prop<&Pt::Style>("Style", "Pointer"),
+    Prop<&Pt::VertSize>("VertSize", "Pointer"),
+    Prop<&Pt::Visible>("Visible", "Pointer"),
+};
+const RecordInfo kPointerRecord{"ChartPointer", NoVersion, 0, 0, kPointer};
+
+using Cm = TChartSeriesCommon;
+const PropertyInfo kCommon[] = {
+    Prop<&Cm::Active>("Active", "Series"),
+    Prop<&Cm::ColorEachPoint>("ColorEachPoint", "Series"),
+    Prop<&Cm::ColorSource>("ColorSource", "Data"),
+    Prop<&Cm::Cursor>("Cursor", "Series"),
+    Prop<&Cm::HorizAxis>("HorizAxis", "Axes"),
+    RecordProp<&Cm::MarksArrow>("MarksArrow", "Marks", kPenRecord),
+    Prop<&Cm::MarksArrowLength>("MarksArrowLength", "Marks"),
+    ColorProp<&Cm::MarksBackColor>("MarksBackColor", "Marks"),
+    Prop<&Cm::MarksClip>("MarksClip", "Marks"),
+    Prop<&Cm::MarksFont>("MarksFont", "Marks"),
+    RecordProp<&Cm::MarksFrame>("MarksFrame", "Marks", kPenRecord),
+    Prop<&Cm::MarksStyle>("MarksStyle", "Marks"),
+    Prop<&Cm::MarksTransparent>("MarksTransparent", "Marks"),
+    Prop<&Cm::MarksVisible>("MarksVisible", "Marks"),
+    Prop<&Cm::PercentFormat>("PercentFormat", "Series"),
+    Role(PropRole::Background, ColorProp<&Cm::SeriesColor>("SeriesColor", "Series")),
+    Prop<&Cm::ShowInLegend>("ShowInLegend", "Series"),
+    Role(PropRole::Caption, Prop<&Cm::Title>("Title", "Series")),
+    Prop<&Cm::ValueFormat>("ValueFormat", "Series"),
+    Prop<&Cm::VertAxis>("VertAxis", "Axes"),
+    Prop<&Cm::XLabelsSource>("XLabelsSource", "Data"),
+    Prop<&Cm::XDateTime>("XDateTime", "Data"),
+    // The value lists' names are fixed; a stored name is read and dropped.
+    FixedText("XListName", "X"),
+    Prop<&Cm::XOrder>("XOrder", "Data"),
+    Prop<&Cm::XValueSource>("XValueSource", "Data"),
+    Prop<&Cm::YDateTime>("YDateTime", "Data"),
+    FixedText("YListName", "Y"),
+    Prop<&Cm::YOrder>("YOrder", "Data"),
+    Prop<&Cm::YValueSource>("YValueSource", "Data"),
+};
+const RecordInfo kCommonRecord{"ChartSeriesCommon", 0, 4091, 4092, kCommon};
+
+using Ln = TLineSeriesProps;
+const PropertyInfo kLine[] = {
+    Prop<&Ln::LineBrushStyle>("LineBrushStyle", "Line"),
+    RecordProp<&Ln::LinePen>("LinePen", "Line", kPenRecord),
+    Prop<&Ln::Dark3D>("Dark3D", "Line"),
+    Prop<&Ln::InvertedStairs>("InvertedStairs", "Line"),
+    Prop<&Ln::Stairs>("Stairs", "Line"),
+    RecordProp<&Ln::Pointer>("Pointer", "Pointer", kPointerRecord),
+    RecordProp<&Ln::Common>("Common", "Series", kCommonRecord),
 };
 
-template <> struct Fields<TChartBrush>
-{
-    static constexpr qint32 Version = -1;
-    template <class V, class S> static void visit(V &v, S &b)
-    {
-        v("Color", b.Color)("Style", b.Style);
-    }
+using Bar = TBarSeriesProps;
+const PropertyInfo kBar[] = {
+    Prop<&Bar::AutoMarkPosition>("AutoMarkPosition", "Bar"),
+    RecordProp<&Bar::BarBrush>("BarBrush", "Bar", kBrushRecord),
+    RecordProp<&Bar::BarPen>("BarPen", "Bar", kPenRecord),
+    Prop<&Bar::BarStyle>("BarStyle", "Bar"),
+    Prop<&Bar::BarWidthPercent>("BarWidthPercent", "Bar"),
+    Prop<&Bar::CustomBarWidth>("CustomBarWidth", "Bar"),
+    Prop<&Bar::Dark3D>("Dark3D", "Bar"),
+    Prop<&Bar::MultiBar>("MultiBar", "Bar"),
+    Prop<&Bar::OffsetPercent>("OffsetPercent", "Bar"),
+    Prop<&Bar::SideMargins>("SideMargins", "Bar"),
+    Prop<&Bar::UseYOrigin>("UseYOrigin", "Bar"),
+    Prop<&Bar::YOrigin>("YOrigin", "Bar"),
+    RecordProp<&Bar::Common>("Common", "Series", kCommonRecord),
 };
 
-template <> struct Fields<TChartPointer>
-{
-    static constexpr qint32 Version = -1;
-    template <class V, class S> static void visit(V &v, S &p)
-    {
-        v("Brush", p.Brush)("Draw3D", p.Draw3D)("Dark3D", p.Dark3D)("HorizSize", p.HorizSize);
-        v("InflateMargins", p.InflateMargins)("Pen", p.Pen)("Style", p.Style);
-        v("VertSize", p.VertSize)("Visible", p.Visible);
-    }
+using Hb = THorizBarSeriesProps;
+const PropertyInfo kHorizBar[] = {
+    Prop<&Hb::AutoMarkPosition>("AutoMarkPosition", "Bar"),
+    RecordProp<&Hb::BarBrush>("BarBrush", "Bar", kBrushRecord),
+    RecordProp<&Hb::BarPen>("BarPen", "Bar", kPenRecord),
+    Prop<&Hb::BarStyle>("BarStyle", "Bar"),
+    Prop<&Hb::BarWidthPercent>("BarWidthPercent", "Bar"),
+    Prop<&Hb::Dark3D>("Dark3D", "Bar"),
+    Prop<&Hb::MultiBar>("MultiBar", "Bar"),
+    Prop<&Hb::OffsetPercent>("OffsetPercent", "Bar"),
+    Prop<&Hb::SideMargins>("SideMargins", "Bar"),
+    Prop<&Hb::UseYOrigin>("UseYOrigin", "Bar"),
+    Prop<&Hb::YOrigin>("YOrigin", "Bar"),
+    RecordProp<&Hb::Common>("Common", "Series", kCommonRecord),
 };
 
-template <> struct Fields<TChartSeriesCommon>
-{
-    static constexpr qint32 Version = 0;
-    static constexpr int SaveCode = 4091, LoadCode = 4092;
-    template <class V, class S> static void visit(V &v, S &c)
-    {
-        v("Active", c.Active)("ColorEachPoint", c.ColorEachPoint)("ColorSource", c.ColorSource);
-        v("Cursor", c.Cursor)("HorizAxis", c.HorizAxis)("MarksArrow", c.MarksArrow);
-        v("MarksArrowLength", c.MarksArrowLength)("MarksBackColor", c.MarksBackColor);
-        v("MarksClip", c.MarksClip)("MarksFont", c.MarksFont)("MarksFrame", c.MarksFrame);
-        v("MarksStyle", c.MarksStyle)("MarksTransparent", c.MarksTransparent);
-        v("MarksVisible", c.MarksVisible)("PercentFormat", c.PercentFormat);
-        v("SeriesColor", c.SeriesColor)("ShowInLegend", c.ShowInLegend)("Title", c.Title);
-        v("ValueFormat", c.ValueFormat)("VertAxis", c.VertAxis);
-        v("XLabelsSource", c.XLabelsSource)("XDateTime", c.XDateTime);
-        // The value lists' names are fixed; a stored name is read and dropped.
-        v.fixed("XListName", QStringLiteral("X"));
-        v("XOrder", c.XOrder)("XValueSource", c.XValueSource)("YDateTime", c.YDateTime);
-        v.fixed("YListName", QStringLiteral("Y"));
-        v("YOrder", c.YOrder)("YValueSource", c.YValueSource);
-    }
+using Ar = TAreaSeriesProps;
+const PropertyInfo kArea[] = {
+    Prop<&Ar::AreaBrushStyle>("AreaBrushStyle", "Area"),
+    ColorProp<&Ar::AreaColor>("AreaColor", "Area"),
+    RecordProp<&Ar::AreaLinesPen>("AreaLinesPen", "Area", kPenRecord),
+    Prop<&Ar::DrawArea>("DrawArea", "Area"),
+    RecordProp<&Ar::LinePen>("LinePen", "Area", kPenRecord),
+    Prop<&Ar::InvertedStairs>("InvertedStairs", "Area"),
+    Prop<&Ar::MultiArea>("MultiArea", "Area"),
+    Prop<&Ar::Stairs>("Stairs", "Area"),
+    RecordProp<&Ar::Pointer>("Pointer", "Pointer", kPointerRecord),
+    RecordProp<&Ar::Common>("Common", "Series", kCommonRecord),
 };
 
-template <> struct Fields<TLineSeriesProps>
-{
-    static constexpr qint32 Version = 0;
-    static constexpr int SaveCode = 4093, LoadCode = 4094;
-    template <class V, class S> static void visit(V &v, S &l)
-    {
-        v("LineBrushStyle", l.LineBrushStyle)("LinePen", l.LinePen)("Dark3D", l.Dark3D);
-        v("InvertedStairs", l.InvertedStairs)("Stairs", l.Stairs)("Pointer", l.Pointer);
-        v("Common", l.Common);
-    }
+using Po = TPointSeriesProps;
+const PropertyInfo kPoint[] = {
+    RecordProp<&Po::Pointer>("Pointer", "Pointer", kPointerRecord),
+    RecordProp<&Po::Common>("Common", "Series", kCommonRecord),
 };
 
-template <> struct Fields<TAreaSeriesProps>
-{
-    static constexpr qint32 Version = 0;
-    static constexpr int SaveCode = 4095, LoadCode = 4096;
-    template <class V, class S> static void visit(V &v, S &a)
-    {
-        v("AreaBrushStyle", a.AreaBrushStyle)("AreaColor", a.AreaColor);
-        v("AreaLinesPen", a.AreaLinesPen)("DrawArea", a.DrawArea)("LinePen", a.LinePen);
-        v("InvertedStairs", a.InvertedStairs)("MultiArea", a.MultiArea)("Stairs", a.Stairs);
-        v("Pointer", a.Pointer)("Common", a.Common);
-    }
+using Pi = TPieSeriesProps;
+const PropertyInfo kPie[] = {
+    Prop<&Pi::Dark3D>("Dark3D", "Pie"),
+    Prop<&Pi::ExplodeBiggest>("ExplodeBiggest", "Pie"),
+    RecordProp<&Pi::PiePen>("PiePen", "Pie", kPenRecord),
+    Prop<&Pi::OtherSliceStyle>("OtherSliceStyle", "Pie"),
+    Prop<&Pi::OtherSliceText>("OtherSliceText", "Pie"),
+    Prop<&Pi::OtherSliceValue>("OtherSliceValue", "Pie"),
+    Prop<&Pi::UsePatterns>("UsePatterns", "Pie"),
+    Prop<&Pi::Circled>("Circled", "Pie"),
+    Prop<&Pi::CustomXRadius>("CustomXRadius", "Pie"),
+    Prop<&Pi::CustomYRadius>("CustomYRadius", "Pie"),
+    Prop<&Pi::RotationAngle>("RotationAngle", "Pie"),
+    RecordProp<&Pi::Common>("Common", "Series", kCommonRecord),
 };
 
-template <> struct Fields<TPointSeriesProps>
-{
-    static constexpr qint32 Version = 0;
-    static constexpr int SaveCode = 4097, LoadCode = 4098;
-    template <class V, class S> static void visit(V &v, S &p)
-    {
-        v("Pointer", p.Pointer)("Common", p.Common);
-    }
+// The blocks of the series kinds, in TSeriesType order.
+const RecordInfo kKindRecords[] = {
+    {"LineSeries", 0, 4093, 4094, kLine},         {"BarSeries", 0, 4099, 4100, kBar},
+    {"HorizBarSeries", 0, 4101, 4102, kHorizBar}, {"AreaSeries", 0, 4095, 4096, kArea},
+    {"PointSeries", 0, 4097, 4098, kPoint},       {"PieSeries", 0, 4103, 4104, kPie},
 };
+static_assert(std::size(kKindRecords) == std::variant_size_v<TAuChartSeriesProps::Kind>);
 
-template <> struct Fields<TBarSeriesProps>
-{
-    static constexpr qint32 Version = 0;
-    static constexpr int SaveCode = 4099, LoadCode = 4100;
-    template <class V, class S> static void visit(V &v, S &b)
-    {
-        v("AutoMarkPosition", b.AutoMarkPosition)("BarBrush", b.BarBrush)("BarPen", b.BarPen);
-        v("BarStyle", b.BarStyle)("BarWidthPercent", b.BarWidthPercent);
-        v("CustomBarWidth", b.CustomBarWidth)("Dark3D", b.Dark3D)("MultiBar", b.MultiBar);
-        v("OffsetPercent", b.OffsetPercent)("SideMargins", b.SideMargins);
-        v("UseYOrigin", b.UseYOrigin)("YOrigin", b.YOrigin)("Common", b.Common);
-    }
-};
+const char *const kSeriesTypeNames[] = {"stLine", "stBar", "stHBar", "stArea", "stPoint", "stPie"};
+const char *const kDataSourceNames[] = {"dstDataSet", "dstDataString", "dstSingleRecord",
+                                        "dstCalculated"};
 
-template <> struct Fields<THorizBarSeriesProps>
-{
-    static constexpr qint32 Version = 0;
-    static constexpr int SaveCode = 4101, LoadCode = 4102;
-    template <class V, class S> static void visit(V &v, S &b)
-    {
-        v("AutoMarkPosition", b.AutoMarkPosition)("BarBrush", b.BarBrush)("BarPen", b.BarPen);
-        v("BarStyle", b.BarStyle)("BarWidthPercent", b.BarWidthPercent)("Dark3D", b.Dark3D);
-        v("MultiBar", b.MultiBar)("OffsetPercent", b.OffsetPercent);
-        v("SideMargins", b.SideMargins)("UseYOrigin", b.UseYOrigin)("YOrigin", b.YOrigin);
-        v("Common", b.Common);
-    }
-};
+using Kind = TAuChartSeriesProps::Kind;
 
-template <> struct Fields<TPieSeriesProps>
+void *kindSettings(Kind &kind)
 {
-    static constexpr qint32 Version = 0;
-    static constexpr int SaveCode = 4103, LoadCode = 4104;
-    template <class V, class S> static void visit(V &v, S &p)
-    {
-        v("Dark3D", p.Dark3D)("ExplodeBiggest", p.ExplodeBiggest)("PiePen", p.PiePen);
-        v("OtherSliceStyle", p.OtherSliceStyle)("OtherSliceText", p.OtherSliceText);
-        v("OtherSliceValue", p.OtherSliceValue)("UsePatterns", p.UsePatterns);
-        v("Circled", p.Circled)("CustomXRadius", p.CustomXRadius);
-        v("CustomYRadius", p.CustomYRadius)("RotationAngle", p.RotationAngle);
-        v("Common", p.Common);
-    }
-};
+    return std::visit([](auto &settings) -> void * { return &settings; }, kind);
+}
 
-// A series entry has no version word: the kind, the source, then the kind's block.
-template <> struct Fields<TAuChartSeriesProps>
-{
-    static constexpr qint32 Version = -1;
-    template <class V, class S> static void visit(V &v, S &e)
-    {
-        quint8 kind = static_cast<quint8>(e.Settings.index());
-        v("Kind", kind);
-        if constexpr (V::Reading) {
-            if (v.ok() && !TAuChartSeriesProps::makeKind(kind, e.Settings)) {
-                ShowErrorBox(QStringLiteral("Unknown chart series type!"));
-                v.refuse();
-            }
+// A series entry starts with its kind: one byte, the alternative held.
+const CustomCodec kSeriesKindCodec = {
+    [](OutStream &s, const void *member, int code) {
+        const auto &kind = *static_cast<const Kind *>(member);
+        return s.writeUInt8(static_cast<quint8>(kind.index())) || WriteFailed(s, code);
+    },
+    [](InStream &s, void *member, int code) {
+        quint8 ordinal = 0;
+        if (!s.readUInt8(ordinal))
+            return ReadFailed(s, code);
+        if (!TAuChartSeriesProps::makeKind(ordinal, *static_cast<Kind *>(member))) {
+            ShowErrorBox(QStringLiteral("Unknown chart series type!"));
+            s.fail(platform::ErrorInvalidData());
+            return false;
         }
-        v("DataSetName", e.DataSetName)("DataString", e.DataString);
-        v("DataFileName", e.DataFileName)("DataSourceType", e.DataSourceType);
-        std::visit([&v](auto &settings) { v("Settings", settings); }, e.Settings);
-    }
+        return true;
+    },
+    [](const void *member) -> QJsonValue {
+        return QString::fromLatin1(kSeriesTypeNames[static_cast<const Kind *>(member)->index()]);
+    },
 };
 
-template <> struct Fields<TChartTitle>
+// The kind's own block closes the entry.
+const CustomCodec kSeriesSettingsCodec = {
+    [](OutStream &s, const void *member, int) {
+        auto &kind = *const_cast<Kind *>(static_cast<const Kind *>(member));
+        return SaveRecord(s, kKindRecords[kind.index()], kindSettings(kind));
+    },
+    [](InStream &s, void *member, int) {
+        auto &kind = *static_cast<Kind *>(member);
+        return LoadRecord(s, kKindRecords[kind.index()], kindSettings(kind));
+    },
+    [](const void *member) -> QJsonValue {
+        auto &kind = *const_cast<Kind *>(static_cast<const Kind *>(member));
+        return DescribeRecord(kKindRecords[kind.index()], kindSettings(kind));
+    },
+};
+
+using Se = TAuChartSeriesProps;
+const PropertyInfo kSeries[] = {
+    CustomProp<&Se::Settings>("Kind", "Series", kSeriesKindCodec),
+    Role(PropRole::DataSet, Prop<&Se::DataSetName>("DataSetName", "Data")),
+    Prop<&Se::DataString>("DataString", "Data"),
+    Prop<&Se::DataFileName>("DataFileName", "Data"),
+    EnumProp<&Se::DataSourceType>("DataSourceType", "Data", Names(kDataSourceNames)),
+    CustomProp<&Se::Settings>("Settings", "Series", kSeriesSettingsCodec),
+};
+const RecordInfo kSeriesRecord{"ChartSeries", NoVersion, 0, 0, kSeries};
+
+using Ti = TChartTitle;
+const PropertyInfo kTitle[] = {
+    Prop<&Ti::Transparent>("Transparent", "Title"),
+    Prop<&Ti::AdjustFrame>("AdjustFrame", "Title"),
+    Prop<&Ti::Alignment>("Alignment", "Title"),
+    RecordProp<&Ti::Brush>("Brush", "Title", kBrushRecord),
+    ColorProp<&Ti::Color>("Color", "Title"),
+    Prop<&Ti::Font>("Font", "Title"),
+    RecordProp<&Ti::Pen>("Pen", "Title", kPenRecord),
+    Prop<&Ti::Text>("Text", "Title"),
+    Prop<&Ti::Visible>("Visible", "Title"),
+    Prop<&Ti::ShadowSize>("ShadowSize", "Title"),
+    ColorProp<&Ti::ShadowColor>("ShadowColor", "Title"),
+};
+const RecordInfo kTitleRecord{"ChartTitle", 0, 4105, 4106, kTitle};
+
+using Wa = TChartWall;
+const PropertyInfo kWall[] = {
+    Prop<&Wa::Transparent>("Transparent", "Wall"),
+    RecordProp<&Wa::Brush>("Brush", "Wall", kBrushRecord),
+    ColorProp<&Wa::Color>("Color", "Wall"),
+    Prop<&Wa::Size>("Size", "Wall"),
+    Prop<&Wa::Dark3D>("Dark3D", "Wall"),
+    RecordProp<&Wa::Pen>("Pen", "Wall", kPenRecord),
+};
+const RecordInfo kWallRecord{"ChartWall", 0, 4107, 4108, kWall};
+
+using Ax = TChartAxis;
+const PropertyInfo kAxis[] = {
+    Prop<&Ax::Automatic>("Automatic", "Scale"),
+    Prop<&Ax::AutomaticMaximum>("AutomaticMaximum", "Scale"),
+    Prop<&Ax::AutomaticMinimum>("AutomaticMinimum", "Scale"),
+    RecordProp<&Ax::AxisPen>("AxisPen", "Axis", kPenRecord),
+    Prop<&Ax::ValuesFormat>("ValuesFormat", "Labels"),
+    Prop<&Ax::DateTimeFormat>("DateTimeFormat", "Labels"),
+    Prop<&Ax::ExactDateTime>("ExactDateTime", "Labels"),
+    RecordProp<&Ax::GridPen>("GridPen", "Grid", kPenRecord),
+    Prop<&Ax::Increment>("Increment", "Scale"),
+    Prop<&Ax::Inverted>("Inverted", "Scale"),
+    Prop<&Ax::Labels>("Labels", "Labels"),
+    Prop<&Ax::LabelsAngle>("LabelsAngle", "Labels"),
+    Prop<&Ax::GridCentered>("GridCentered", "Grid"),
+    Prop<&Ax::PositionPercent>("PositionPercent", "Axis"),
+    Prop<&Ax::LabelsFont>("LabelsFont", "Labels"),
+    Prop<&Ax::LabelsOnAxis>("LabelsOnAxis", "Labels"),
+    Prop<&Ax::LabelsSeparation>("LabelsSeparation", "Labels"),
+    Prop<&Ax::LabelsSize>("LabelsSize", "Labels"),
+    Prop<&Ax::LabelStyle>("LabelStyle", "Labels"),
+    Prop<&Ax::Logarithmic>("Logarithmic", "Scale"),
+    Prop<&Ax::Maximum>("Maximum", "Scale"),
+    Prop<&Ax::Minimum>("Minimum", "Scale"),
+    Prop<&Ax::MinorTickCount>("MinorTickCount", "Ticks"),
+    Prop<&Ax::MinorTickLength>("MinorTickLength", "Ticks"),
+    RecordProp<&Ax::MinorTicksPen>("MinorTicksPen", "Ticks", kPenRecord),
+    RecordProp<&Ax::MinorGridPen>("MinorGridPen", "Grid", kPenRecord),
+    Prop<&Ax::StartPosition>("StartPosition", "Axis"),
+    Prop<&Ax::RoundFirstLabel>("RoundFirstLabel", "Labels"),
+    Prop<&Ax::InnerTickLength>("InnerTickLength", "Ticks"),
+    Prop<&Ax::TickLength>("TickLength", "Ticks"),
+    Prop<&Ax::TicksOnLabelsOnly>("TicksOnLabelsOnly", "Ticks"),
+    RecordProp<&Ax::TicksPen>("TicksPen", "Ticks", kPenRecord),
+    RecordProp<&Ax::InnerTicksPen>("InnerTicksPen", "Ticks", kPenRecord),
+    Prop<&Ax::TitleAngle>("TitleAngle", "Title"),
+    Prop<&Ax::TitleCaption>("TitleCaption", "Title"),
+    Prop<&Ax::TitleFont>("TitleFont", "Title"),
+    Prop<&Ax::TitleSize>("TitleSize", "Title"),
+    Prop<&Ax::Visible>("Visible", "Axis"),
+    Prop<&Ax::LabelsMultiLine>("LabelsMultiLine", "Labels"),
+    Prop<&Ax::EndPosition>("EndPosition", "Axis"),
+};
+const RecordInfo kAxisRecord{"ChartAxis", 0, 4109, 4110, kAxis};
+
+using Lg = TChartLegend;
+const PropertyInfo kLegend[] = {
+    Prop<&Lg::Alignment>("Alignment", "Legend"),
+    ColorProp<&Lg::Color>("Color", "Legend"),
+    Prop<&Lg::ColorWidth>("ColorWidth", "Legend"),
+    RecordProp<&Lg::DividingLines>("DividingLines", "Legend", kPenRecord),
+    Prop<&Lg::FirstValue>("FirstValue", "Legend"),
+    Prop<&Lg::Font>("Font", "Legend"),
+    RecordProp<&Lg::Pen>("Pen", "Legend", kPenRecord),
+    Prop<&Lg::HorizMargin>("HorizMargin", "Legend"),
+    Prop<&Lg::Inverted>("Inverted", "Legend"),
+    Prop<&Lg::LegendStyle>("LegendStyle", "Legend"),
+    Prop<&Lg::ResizeChart>("ResizeChart", "Legend"),
+    ColorProp<&Lg::ShadowColor>("ShadowColor", "Legend"),
+    Prop<&Lg::ShadowSize>("ShadowSize", "Legend"),
+    Prop<&Lg::TextStyle>("TextStyle", "Legend"),
+    Prop<&Lg::TopPosition>("TopPosition", "Legend"),
+    Prop<&Lg::Visible>("Visible", "Legend"),
+};
+const RecordInfo kLegendRecord{"ChartLegend", 0, 4111, 4112, kLegend};
+
+// Smallest stored series entry: the kind byte and a counted string.
+constexpr quint8 kMinSeries = 4;
+
+using Ch = TAuDBChartProps;
+const PropertyInfo kChart[] = {
+    Prop<&Ch::Walls3D>("Walls3D", "3D"),
+    Prop<&Ch::AxisVisible>("AxisVisible", "Axes"),
+    Role(PropRole::Background, ColorProp<&Ch::Color>("Color", "Appearance")),
+    Prop<&Ch::GradientVisible>("GradientVisible", "Gradient"),
+    Prop<&Ch::GradientDirection>("GradientDirection", "Gradient"),
+    ColorProp<&Ch::GradientStartColor>("GradientStartColor", "Gradient"),
+    ColorProp<&Ch::GradientEndColor>("GradientEndColor", "Gradient"),
+    Prop<&Ch::BorderStyle>("BorderStyle", "Appearance"),
+    Prop<&Ch::View3D>("View3D", "3D"),
+    Prop<&Ch::Orthogonal>("Orthogonal", "3D"),
+    Prop<&Ch::ZoomText>("ZoomText", "3D"),
+    Prop<&Ch::Chart3DPercent>("Chart3DPercent", "3D"),
+    Prop<&Ch::Zoom>("Zoom", "3D"),
+    Prop<&Ch::Rotation>("Rotation", "3D"),
+    Prop<&Ch::Elevation>("Elevation", "3D"),
+    Prop<&Ch::HorizOffset>("HorizOffset", "3D"),
+    Prop<&Ch::VertOffset>("VertOffset", "3D"),
+    Prop<&Ch::Perspective>("Perspective", "3D"),
+    Prop<&Ch::Tilt>("Tilt", "3D"),
+    RecordProp<&Ch::Legend>("Legend", "Legend", kLegendRecord),
+    RecordProp<&Ch::Title>("Title", "Titles", kTitleRecord),
+    RecordProp<&Ch::Foot>("Foot", "Titles", kTitleRecord),
+    RecordProp<&Ch::LeftWall>("LeftWall", "Walls", kWallRecord),
+    RecordProp<&Ch::BottomWall>("BottomWall", "Walls", kWallRecord),
+    RecordProp<&Ch::BackWall>("BackWall", "Walls", kWallRecord),
+    RecordProp<&Ch::LeftAxis>("LeftAxis", "Axes", kAxisRecord),
+    RecordProp<&Ch::RightAxis>("RightAxis", "Axes", kAxisRecord),
+    RecordProp<&Ch::TopAxis>("TopAxis", "Axes", kAxisRecord),
+    RecordProp<&Ch::BottomAxis>("BottomAxis", "Axes", kAxisRecord),
+    ListProp<&Ch::Series>("Series", "Series", kSeriesRecord, kMinSeries),
+};
+
+const TypeInfo kTypes[] = {
+    {otDBChart, "TAuDBChart", {"TAuDBChart", 0, 4031, 4032, kChart}, &MakeProps<Ch>},
+};
+
+} // namespace
+
+std::span<const TypeInfo> ChartTypes()
 {
-    static constexpr qint32 Version = 0;
-    static constexpr int SaveCode = 4105, LoadCode = 4106;
-    template <class V, class S> static void visit(V &v, S &t)
-    {
-        v("Transparent", t.Transparent)("AdjustFrame", t.AdjustFrame)("Alignment", t.Alignment);
-        v("Brush", t.Brush)("Color", t.Color)("Font", t.Font)("Pen", t.Pen)("Text", t.Text);
-        v("Visible", t.Visible)("ShadowSize", t.ShadowSize)("ShadowColor", t.ShadowColor);
-    }
-};
-
-template <> struct Fields<TChartWall>
-{
-    static constexpr qint32 Version = 0;
-    static constexpr int SaveCode = 4107, LoadCode = 4108;
-    template <class V, class S> static void visit(V &v, S &w)
-    {
-        v("Transparent", w.Transparent)("Brush", w.Brush)("Color", w.Color)("Size", w.Size);
-        v("Dark3D", w.Dark3D)("Pen", w.Pen);
-    }
-};
-
-template <> struct Fields<TChartAxis>
-{
-    static constexpr qint32 Version = 0;
-    static constexpr int SaveCode = 4109, LoadCode = 4110;
-    template <class V, class S> static void visit(V &v, S &a)
-    {
-        v("Automatic", a.Automatic)("AutomaticMaximum", a.AutomaticMaximum);
-        v("AutomaticMinimum", a.AutomaticMinimum)("AxisPen", a.AxisPen);
-        v("ValuesFormat", a.ValuesFormat)("DateTimeFormat", a.DateTimeFormat);
-        v("ExactDateTime", a.ExactDateTime)("GridPen", a.GridPen)("Increment", a.Increment);
-        v("Inverted", a.Inverted)("Labels", a.Labels)("LabelsAngle", a.LabelsAngle);
-        v("GridCentered", a.GridCentered)("PositionPercent", a.PositionPercent);
-        v("LabelsFont", a.LabelsFont)("LabelsOnAxis", a.LabelsOnAxis);
-        v("LabelsSeparation", a.LabelsSeparation)("LabelsSize", a.LabelsSize);
-        v("LabelStyle", a.LabelStyle)("Logarithmic", a.Logarithmic)("Maximum", a.Maximum);
-        v("Minimum", a.Minimum)("MinorTickCount", a.MinorTickCount);
-        v("MinorTickLength", a.MinorTickLength)("MinorTicksPen", a.MinorTicksPen);
-        v("MinorGridPen", a.MinorGridPen)("StartPosition", a.StartPosition);
-        v("RoundFirstLabel", a.RoundFirstLabel)("InnerTickLength", a.InnerTickLength);
-        v("TickLength", a.TickLength)("TicksOnLabelsOnly", a.TicksOnLabelsOnly);
-        v("TicksPen", a.TicksPen)("InnerTicksPen", a.InnerTicksPen);
-        v("TitleAngle", a.TitleAngle)("TitleCaption", a.TitleCaption);
-        v("TitleFont", a.TitleFont)("TitleSize", a.TitleSize)("Visible", a.Visible);
-        v("LabelsMultiLine", a.LabelsMultiLine)("EndPosition", a.EndPosition);
-    }
-};
-
-template <> struct Fields<TChartLegend>
-{
-    static constexpr qint32 Version = 0;
-    static constexpr int SaveCode = 4111, LoadCode = 4112;
-    template <class V, class S> static void visit(V &v, S &l)
-    {
-        v("Alignment", l.Alignment)("Color", l.Color)("ColorWidth", l.ColorWidth);
-        v("DividingLines", l.DividingLines)("FirstValue", l.FirstValue)("Font", l.Font);
-        v("Pen", l.Pen)("HorizMargin", l.HorizMargin)("Inverted", l.Inverted);
-        v("LegendStyle", l.LegendStyle)("ResizeChart", l.ResizeChart);
-        v("ShadowColor", l.ShadowColor)("ShadowSize", l.ShadowSize)("TextStyle", l.TextStyle);
-        v("TopPosition", l.TopPosition)("Visible", l.Visible);
-    }
-};
-
-template <> struct Fields<TAuDBChartProps>
-{
-    static constexpr qint32 Version = 0;
-    static constexpr int SaveCode = 4031, LoadCode = 4032;
-    template <class V, class S> static void visit(V &v, S &c)
-    {
-        v("Walls3D", c.Walls3D)("AxisVisible", c.AxisVisible)("Color", c.Color);
-        v("GradientVisible", c.GradientVisible)("GradientDirection", c.GradientDirection);
-        v("GradientStartColor", c.GradientStartColor)("GradientEndColor", c.GradientEndColor);
-        v("BorderStyle", c.BorderStyle)("View3D", c.View3D)("Orthogonal", c.Orthogonal);
-        v("ZoomText", c.ZoomText)("Chart3DPercent", c.Chart3DPercent)("Zoom", c.Zoom);
-        v("Rotation", c.Rotation)("Elevation", c.Elevation)("HorizOffset", c.HorizOffset);
-        v("VertOffset", c.VertOffset)("Perspective", c.Perspective)("Tilt", c.Tilt);
-        v("Legend", c.Legend)("Title", c.Title)("Foot", c.Foot)("LeftWall", c.LeftWall);
-        v("BottomWall", c.BottomWall)("BackWall", c.BackWall)("LeftAxis", c.LeftAxis);
-        v("RightAxis", c.RightAxis)("TopAxis", c.TopAxis)("BottomAxis", c.BottomAxis);
-        v("Series", c.Series);
-    }
-};
-
-} // namespace blockio
+    return kTypes;
+}
 
 bool TAuChartSeriesProps::makeKind(int seriesType, Kind &kind)
 {
@@ -318,17 +440,17 @@ TAuChartSeriesProps *AddChartSeries(TAuDBChartProps &chart, int seriesType)
 
 bool SaveDBChart(OutStream &s, const TAuDBChartProps &chart)
 {
-    return blockio::writeRecord(s, chart, 0);
+    return SaveRecord(s, kTypes[0].block, static_cast<const TObjectProps *>(&chart));
 }
 
 bool LoadDBChart(InStream &s, TAuDBChartProps &chart)
 {
-    return blockio::readRecord(s, chart, 0);
+    return LoadRecord(s, kTypes[0].block, static_cast<TObjectProps *>(&chart));
 }
 
 QJsonObject DescribeDBChart(const TAuDBChartProps &chart)
 {
-    return blockio::describeRecord(chart);
+    return DescribeRecord(kTypes[0].block, static_cast<const TObjectProps *>(&chart));
 }
 
 } // namespace pw

@@ -1,7 +1,8 @@
 #include "objects/props/connectionprops.h"
 
-#include "objects/props/dbreportblock_p.h"
+#include "objects/props/propertyinfo.h"
 #include "platform/system.h"
+#include "storage/records.h"
 
 namespace pw {
 
@@ -45,21 +46,29 @@ qsizetype valueEnd(const QString &text, qsizetype i)
 
 } // namespace
 
-namespace blockio {
+namespace {
 
-template <> struct Fields<TAuDBConnectionProps>
-{
-    static constexpr qint32 Version = kConnectionVersion;
-    static constexpr int SaveCode = kConnectionSave, LoadCode = kConnectionLoad;
-    template <class V, class S> static void visit(V &v, S &c)
-    {
-        v("DBConnectionName", c.DBConnectionName)("DBConnectionString", c.DBConnectionString);
-        v("DBConnectionType", c.DBConnectionType)("ConnectionTimeout", c.ConnectionTimeout);
-        v("LoginPrompt", c.LoginPrompt)("DBConnected", c.DBConnected);
-    }
+const char *const kConnectionTypeNames[] = {"dctAccess", "dctFile", "dctString"};
+
+using C = TAuDBConnectionProps;
+const PropertyInfo kConnection[] = {
+    Prop<&C::DBConnectionName>("DBConnectionName", "Connection"),
+    Prop<&C::DBConnectionString>("DBConnectionString", "Connection"),
+    EnumProp<&C::DBConnectionType>("DBConnectionType", "Connection", Names(kConnectionTypeNames)),
+    Prop<&C::ConnectionTimeout>("ConnectionTimeout", "Connection"),
+    Prop<&C::LoginPrompt>("LoginPrompt", "Connection"),
+    Prop<&C::DBConnected>("DBConnected", "Connection"),
 };
 
-} // namespace blockio
+const RecordInfo kConnectionRecord{"TAuDBConnection", kConnectionVersion, kConnectionSave,
+                                   kConnectionLoad, kConnection};
+
+} // namespace
+
+const RecordInfo &ConnectionRecord()
+{
+    return kConnectionRecord;
+}
 
 QString MaskConnectionPasswords(const QString &text)
 {
@@ -90,17 +99,18 @@ QString MaskConnectionPasswords(const QString &text)
 
 bool SaveDBConnection(OutStream &s, const TAuDBConnectionProps &connection)
 {
-    return blockio::writeRecord(s, connection, kConnectionSave);
+    return SaveRecord(s, kConnectionRecord, static_cast<const TObjectProps *>(&connection));
 }
 
 bool LoadDBConnection(InStream &s, TAuDBConnectionProps &connection)
 {
-    return blockio::readRecord(s, connection, kConnectionLoad);
+    return LoadRecord(s, kConnectionRecord, static_cast<TObjectProps *>(&connection));
 }
 
 QJsonObject DescribeDBConnection(const TAuDBConnectionProps &connection)
 {
-    QJsonObject o = blockio::describeRecord(connection);
+    QJsonObject o =
+        DescribeRecord(kConnectionRecord, static_cast<const TObjectProps *>(&connection));
     // The JSON form is for reading and diffing; a password never goes into it.
     o.insert(QLatin1String("DBConnectionString"),
              MaskConnectionPasswords(connection.DBConnectionString));

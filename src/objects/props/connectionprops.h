@@ -4,6 +4,8 @@
 
 namespace pw {
 
+struct RecordInfo;
+
 // The stored settings of one database connection of the project body. A
 // connection is never an object on a page: objectType() only answers the base
 // class and says otPanel; nothing dispatches on it. The database layer makes
@@ -28,6 +30,9 @@ bool SaveDBConnection(OutStream &s, const TAuDBConnectionProps &connection);
 bool LoadDBConnection(InStream &s, TAuDBConnectionProps &connection);
 // The connection string shows with every password value masked.
 QJsonObject DescribeDBConnection(const TAuDBConnectionProps &connection);
+
+// The table of the connection block, for editors and its metadata.
+const RecordInfo &ConnectionRecord();
 
 // A connection string with the value of every password key replaced by "****".
 QString MaskConnectionPasswords(const QString &connectionString);

@@ -9,8 +9,8 @@ namespace {
 
 using N = TAuTabNotebookProps;
 const PropertyInfo kTabNotebook[] = {
-    Prop<&N::Font>("Font", "Text"),
-    ColorProp<&N::Color>("Color", "Appearance"),
+    Role(PropRole::Font, Prop<&N::Font>("Font", "Text")),
+    Role(PropRole::Background, ColorProp<&N::Color>("Color", "Appearance")),
     Prop<&N::IconWidth>("IconWidth", "Icons"),
     Prop<&N::IconHeight>("IconHeight", "Icons"),
     Prop<&N::DefaultActivePageIndex>("DefaultActivePageIndex", "Behaviour"),
@@ -19,29 +19,29 @@ const PropertyInfo kTabNotebook[] = {
 
 using T = TAuTabSheetProps;
 const PropertyInfo kTabSheet[] = {
-    Prop<&T::Caption>("Caption", "Text"),
+    Role(PropRole::Caption, Prop<&T::Caption>("Caption", "Text")),
     Prop<&T::Icon>("Icon", "Appearance"),
 };
 
 using G = TAuGroupBoxProps;
 const PropertyInfo kGroupBox[] = {
-    Prop<&G::Caption>("Caption", "Text"),
-    Prop<&G::Font>("Font", "Text"),
-    ColorProp<&G::Color>("Color", "Appearance"),
+    Role(PropRole::Caption, Prop<&G::Caption>("Caption", "Text")),
+    Role(PropRole::Font, Prop<&G::Font>("Font", "Text")),
+    Role(PropRole::Background, ColorProp<&G::Color>("Color", "Appearance")),
 };
 
 using S = TAuScrollBoxProps;
 const PropertyInfo kScrollBox[] = {
-    ColorProp<&S::Color>("Color", "Appearance"),
+    Role(PropRole::Background, ColorProp<&S::Color>("Color", "Appearance")),
     EnumProp<&S::BorderStyle>("BorderStyle", "Appearance", Names(names::BorderStyle)),
-    Prop<&S::Font>("Font", "Text"),
+    Role(PropRole::Font, Prop<&S::Font>("Font", "Text")),
 };
 
 using Sp = TAuSplitterProps;
 const PropertyInfo kSplitter[] = {
     Prop<&Sp::AutoSnap>("AutoSnap", "Behaviour"),
     Prop<&Sp::Beveled>("Beveled", "Appearance"),
-    ColorProp<&Sp::Color>("Color", "Appearance"),
+    Role(PropRole::Background, ColorProp<&Sp::Color>("Color", "Appearance")),
     Prop<&Sp::MinSize>("MinSize", "Behaviour"),
     EnumProp<&Sp::ResizeStyle>("ResizeStyle", "Behaviour", Names(names::ResizeStyle)),
 };
@@ -60,7 +60,7 @@ const PropertyInfo kMediaPlayer[] = {
 
 using Fl = TAuFlashPlayerProps;
 const PropertyInfo kFlashPlayer[] = {
-    ColorProp<&Fl::Color>("Color", "Appearance"),
+    Role(PropRole::Background, ColorProp<&Fl::Color>("Color", "Appearance")),
     EnumProp<&Fl::BorderStyle>("BorderStyle", "Appearance", Names(names::BorderStyle)),
     Prop<&Fl::Loop>("Loop", "Behaviour"),
     Prop<&Fl::ContextMenu>("ContextMenu", "Behaviour"),
@@ -69,7 +69,7 @@ const PropertyInfo kFlashPlayer[] = {
 
 using Pd = TAuPDFReaderProps;
 const PropertyInfo kPDFReader[] = {
-    ColorProp<&Pd::Color>("Color", "Appearance"),
+    Role(PropRole::Background, ColorProp<&Pd::Color>("Color", "Appearance")),
     EnumProp<&Pd::BorderStyle>("BorderStyle", "Appearance", Names(names::BorderStyle)),
     Prop<&Pd::FileName>("FileName", "Content"),
 };

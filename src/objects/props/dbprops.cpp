@@ -1,6 +1,8 @@
 #include "objects/props/dbprops.h"
 
-#include "objects/props/dbreportblock_p.h"
+#include "objects/props/typeregistry.h"
+
+#include <iterator>
 
 namespace pw {
 
@@ -39,102 +41,129 @@ void addMissingEvents(TAuActionsGroup &group)
     }
 }
 
+const char *const kFieldTypeNames[] = {
+    "ftUnknown",      "ftString",      "ftSmallint", "ftInteger",       "ftWord",
+    "ftBoolean",      "ftFloat",       "ftCurrency", "ftBCD",           "ftDate",
+    "ftTime",         "ftDateTime",    "ftBytes",    "ftVarBytes",      "ftAutoInc",
+    "ftBlob",         "ftMemo",        "ftGraphic",  "ftFmtMemo",       "ftParadoxOle",
+    "ftDBaseOle",     "ftTypedBinary", "ftCursor",   "ftFixedChar",     "ftWideString",
+    "ftLargeint",     "ftADT",         "ftArray",    "ftReference",     "ftDataSet",
+    "ftOraBlob",      "ftOraClob",     "ftVariant",  "ftInterface",     "ftIDispatch",
+    "ftGuid",         "ftTimeStamp",   "ftFMTBcd",   "ftFixedWideChar", "ftWideMemo",
+    "ftOraTimeStamp", "ftOraInterval", "ftLongWord", "ftShortint",      "ftByte",
+    "ftExtended",     "ftConnection",  "ftParams",   "ftStream",        "ftTimeStampOffset",
+    "ftObject",       "ftSingle"};
+static_assert(std::size(kFieldTypeNames) == ftSingle + 1);
+
+const char *const kLockTypeNames[] = {"ltUnspecified", "ltReadOnly", "ltPessimistic",
+                                      "ltOptimistic", "ltBatchOptimistic"};
+
+// Smallest stored element of the lists of these blocks: a version word or a
+// counted string.
+constexpr quint8 kMinElement = 4;
+
+using Tf = TTableField;
+const PropertyInfo kTableField[] = {
+    Prop<&Tf::FieldName>("FieldName", "Field"),
+    EnumProp<&Tf::FieldType>("FieldType", "Field", Names(kFieldTypeNames)),
+    Prop<&Tf::FieldSize>("FieldSize", "Field"),
+    Prop<&Tf::KeyFields>("KeyFields", "Lookup"),
+    Prop<&Tf::LookupDataSet>("LookupDataSet", "Lookup"),
+    Prop<&Tf::LookupKeyFields>("LookupKeyFields", "Lookup"),
+    Prop<&Tf::LookupResultField>("LookupResultField", "Lookup"),
+};
+const RecordInfo kTableFieldRecord{"TableField", 0, 4113, 4114, kTableField};
+
+using Cp = TCalFieldParam;
+const PropertyInfo kCalFieldParam[] = {
+    Prop<&Cp::Multiply>("Multiply", "Term"),
+    Prop<&Cp::FieldName>("FieldName", "Term"),
+    Prop<&Cp::Divide>("Divide", "Term"),
+};
+const RecordInfo kCalFieldParamRecord{"CalFieldParam", RecordInfo::NoVersion, 0, 0, kCalFieldParam};
+
+using Cf = TTableCalField;
+const PropertyInfo kCalField[] = {
+    Prop<&Cf::FieldName>("FieldName", "Field"),
+    EnumProp<&Cf::FieldType>("FieldType", "Field", Names(kFieldTypeNames)),
+    Prop<&Cf::FieldSize>("FieldSize", "Field"),
+    ListProp<&Cf::PlusFields>("PlusFields", "Terms", kCalFieldParamRecord, kMinElement),
+    ListProp<&Cf::MinusFields>("MinusFields", "Terms", kCalFieldParamRecord, kMinElement),
+};
+const RecordInfo kCalFieldRecord{"TableCalField", 0, 4131, 4132, kCalField};
+
+using Sq = TSQLParam;
+const PropertyInfo kSQLParam[] = {
+    Prop<&Sq::Name>("Name", "Parameter"),
+    Prop<&Sq::ObjectName>("ObjectName", "Parameter"),
+    Prop<&Sq::FieldName>("FieldName", "Parameter"),
+};
+const RecordInfo kSQLParamRecord{"SQLParam", RecordInfo::NoVersion, 0, 0, kSQLParam};
+
+using Ff = TFieldFormat;
+const PropertyInfo kFieldFormat[] = {
+    Prop<&Ff::FieldName>("FieldName", "Format"),
+    Prop<&Ff::Format>("Format", "Format"),
+};
+const RecordInfo kFieldFormatRecord{"FieldFormat", RecordInfo::NoVersion, 0, 0, kFieldFormat};
+
+// The newest fields come first in both blocks: an older block is the tail of
+// a newer one.
+using T = TAuDBTableProps;
+const PropertyInfo kTable[] = {
+    Since(4, ListProp<&T::FieldFormats>("FieldFormats", "Data", kFieldFormatRecord, kMinElement)),
+    Since(3, Role(PropRole::Events, Prop<&T::CustomEvents>("CustomEvents", "Events"))),
+    Since(2, EnumProp<&T::LockType>("LockType", "Data", Names(kLockTypeNames))),
+    Since(1, ListProp<&T::CalFields>("CalFields", "Data", kCalFieldRecord, kMinElement)),
+    Prop<&T::DatabaseName>("DatabaseName", "Data"),
+    Prop<&T::Active>("Active", "Data"),
+    Prop<&T::Filter>("Filter", "Data"),
+    Prop<&T::Filtered>("Filtered", "Data"),
+    Prop<&T::IndexFieldNames>("IndexFieldNames", "Data"),
+    Prop<&T::IndexName>("IndexName", "Data"),
+    Prop<&T::MasterFields>("MasterFields", "Data"),
+    Prop<&T::TableName>("TableName", "Data"),
+    Prop<&T::MasterSource>("MasterSource", "Data"),
+    ListProp<&T::Fields>("Fields", "Data", kTableFieldRecord, kMinElement),
+};
+
+using Q = TAuDBQueryProps;
+const PropertyInfo kQuery[] = {
+    Since(5, ListProp<&Q::FieldFormats>("FieldFormats", "Data", kFieldFormatRecord, kMinElement)),
+    Since(4, Role(PropRole::Events, Prop<&Q::CustomEvents>("CustomEvents", "Events"))),
+    Since(3, EnumProp<&Q::LockType>("LockType", "Data", Names(kLockTypeNames))),
+    Since(2, ListProp<&Q::CalFields>("CalFields", "Data", kCalFieldRecord, kMinElement)),
+    Since(1, ListProp<&Q::Params>("Params", "Data", kSQLParamRecord, kMinElement)),
+    Prop<&Q::DatabaseName>("DatabaseName", "Data"),
+    Prop<&Q::Active>("Active", "Data"),
+    Role(PropRole::Text, Prop<&Q::SQL>("SQL", "Data")),
+    ListProp<&Q::Fields>("Fields", "Data", kTableFieldRecord, kMinElement),
+};
+
+void dataSetLoaded(TObjectProps &props)
+{
+    addMissingEvents(static_cast<TAuDataSetProps &>(props).CustomEvents);
+}
+
+const TypeInfo kTypes[] = {
+    {otDBTable,
+     "TAuDBTable",
+     {"TAuDBTable", kTableVersion, kTableSave, kTableLoad, kTable},
+     &MakeProps<T>,
+     &dataSetLoaded},
+    {otDBQuery,
+     "TAuDBQuery",
+     {"TAuDBQuery", kQueryVersion, kQuerySave, kQueryLoad, kQuery},
+     &MakeProps<Q>,
+     &dataSetLoaded},
+};
+
 } // namespace
 
-namespace blockio {
-
-template <> struct Fields<TTableField>
+std::span<const TypeInfo> DataSetTypes()
 {
-    static constexpr qint32 Version = 0;
-    static constexpr int SaveCode = 4113, LoadCode = 4114;
-    template <class V, class S> static void visit(V &v, S &f)
-    {
-        v("FieldName", f.FieldName)("FieldType", f.FieldType)("FieldSize", f.FieldSize);
-        v("KeyFields", f.KeyFields)("LookupDataSet", f.LookupDataSet);
-        v("LookupKeyFields", f.LookupKeyFields)("LookupResultField", f.LookupResultField);
-    }
-};
-
-template <> struct Fields<TCalFieldParam>
-{
-    static constexpr qint32 Version = -1;
-    template <class V, class S> static void visit(V &v, S &t)
-    {
-        v("Multiply", t.Multiply)("FieldName", t.FieldName)("Divide", t.Divide);
-    }
-};
-
-template <> struct Fields<TTableCalField>
-{
-    static constexpr qint32 Version = 0;
-    static constexpr int SaveCode = 4131, LoadCode = 4132;
-    template <class V, class S> static void visit(V &v, S &f)
-    {
-        v("FieldName", f.FieldName)("FieldType", f.FieldType)("FieldSize", f.FieldSize);
-        v("PlusFields", f.PlusFields)("MinusFields", f.MinusFields);
-    }
-};
-
-template <> struct Fields<TSQLParam>
-{
-    static constexpr qint32 Version = -1;
-    template <class V, class S> static void visit(V &v, S &p)
-    {
-        v("Name", p.Name)("ObjectName", p.ObjectName)("FieldName", p.FieldName);
-    }
-};
-
-template <> struct Fields<TFieldFormat>
-{
-    static constexpr qint32 Version = -1;
-    template <class V, class S> static void visit(V &v, S &f)
-    {
-        v("FieldName", f.FieldName)("Format", f.Format);
-    }
-};
-
-template <> struct Fields<TAuDBTableProps>
-{
-    static constexpr qint32 Version = kTableVersion;
-    static constexpr int SaveCode = kTableSave, LoadCode = kTableLoad;
-    template <class V, class S> static void visit(V &v, S &t)
-    {
-        if (v.has(4))
-            v("FieldFormats", t.FieldFormats);
-        if (v.has(3))
-            v("CustomEvents", t.CustomEvents);
-        if (v.has(2))
-            v("LockType", t.LockType);
-        if (v.has(1))
-            v("CalFields", t.CalFields);
-        v("DatabaseName", t.DatabaseName)("Active", t.Active)("Filter", t.Filter);
-        v("Filtered", t.Filtered)("IndexFieldNames", t.IndexFieldNames);
-        v("IndexName", t.IndexName)("MasterFields", t.MasterFields)("TableName", t.TableName);
-        v("MasterSource", t.MasterSource)("Fields", t.Fields);
-    }
-};
-
-template <> struct Fields<TAuDBQueryProps>
-{
-    static constexpr qint32 Version = kQueryVersion;
-    static constexpr int SaveCode = kQuerySave, LoadCode = kQueryLoad;
-    template <class V, class S> static void visit(V &v, S &q)
-    {
-        if (v.has(5))
-            v("FieldFormats", q.FieldFormats);
-        if (v.has(4))
-            v("CustomEvents", q.CustomEvents);
-        if (v.has(3))
-            v("LockType", q.LockType);
-        if (v.has(2))
-            v("CalFields", q.CalFields);
-        if (v.has(1))
-            v("Params", q.Params);
-        v("DatabaseName", q.DatabaseName)("Active", q.Active)("SQL", q.SQL)("Fields", q.Fields);
-    }
-};
-
-} // namespace blockio
+    return kTypes;
+}
 
 TAuDataSetProps::TAuDataSetProps()
 {
@@ -152,40 +181,40 @@ QStringList DataSetEventNames()
 
 bool SaveDBTable(OutStream &s, const TAuDBTableProps &table)
 {
-    return blockio::writeRecord(s, table, kTableSave);
+    return SaveRecord(s, kTypes[0].block, static_cast<const TObjectProps *>(&table));
 }
 
 bool LoadDBTable(InStream &s, TAuDBTableProps &table)
 {
     table.FieldFormats.clear();
-    if (!blockio::readRecord(s, table, kTableLoad))
+    if (!LoadRecord(s, kTypes[0].block, static_cast<TObjectProps *>(&table)))
         return false;
-    addMissingEvents(table.CustomEvents);
+    dataSetLoaded(table);
     return true;
 }
 
 QJsonObject DescribeDBTable(const TAuDBTableProps &table)
 {
-    return blockio::describeRecord(table);
+    return DescribeRecord(kTypes[0].block, static_cast<const TObjectProps *>(&table));
 }
 
 bool SaveDBQuery(OutStream &s, const TAuDBQueryProps &query)
 {
-    return blockio::writeRecord(s, query, kQuerySave);
+    return SaveRecord(s, kTypes[1].block, static_cast<const TObjectProps *>(&query));
 }
 
 bool LoadDBQuery(InStream &s, TAuDBQueryProps &query)
 {
     query.FieldFormats.clear();
-    if (!blockio::readRecord(s, query, kQueryLoad))
+    if (!LoadRecord(s, kTypes[1].block, static_cast<TObjectProps *>(&query)))
         return false;
-    addMissingEvents(query.CustomEvents);
+    dataSetLoaded(query);
     return true;
 }
 
 QJsonObject DescribeDBQuery(const TAuDBQueryProps &query)
 {
-    return blockio::describeRecord(query);
+    return DescribeRecord(kTypes[1].block, static_cast<const TObjectProps *>(&query));
 }
 
 } // namespace pw

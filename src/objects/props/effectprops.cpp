@@ -14,21 +14,21 @@ const PropertyInfo kLabel[] = {
     EnumProp<&La::Layout>("Layout", "Text", Names(names::Layout)),
     Prop<&La::Transparent>("Transparent", "Appearance"),
     Prop<&La::Border>("Border", "Layout"),
-    Prop<&La::Caption>("Caption", "Text"),
-    Prop<&La::Font>("Font", "Text"),
+    Role(PropRole::Caption, Prop<&La::Caption>("Caption", "Text")),
+    Role(PropRole::Font, Prop<&La::Font>("Font", "Text")),
     RecordProp<&La::Effect>("Effect", "Effect", TextEffectRecord),
     RecordProp<&La::FadeParam>("FadeParam", "Fade", FadeParamRecord),
 };
 
 using Tx = TAuTextProps;
 const PropertyInfo kText[] = {
-    Prop<&Tx::Lines>("Lines", "Text"),
+    Role(PropRole::Lines, Prop<&Tx::Lines>("Lines", "Text")),
     EnumProp<&Tx::Alignment>("Alignment", "Text", Names(names::Alignment)),
     Prop<&Tx::AutoSize>("AutoSize", "Layout"),
     ReservedByte("Reserved"),
     Prop<&Tx::Transparent>("Transparent", "Appearance"),
-    ColorProp<&Tx::Color>("Color", "Appearance"),
-    Prop<&Tx::Font>("Font", "Text"),
+    Role(PropRole::Background, ColorProp<&Tx::Color>("Color", "Appearance")),
+    Role(PropRole::Font, Prop<&Tx::Font>("Font", "Text")),
     Prop<&Tx::RowPitch>("RowPitch", "Text"),
     Prop<&Tx::Border>("Border", "Layout"),
     RecordProp<&Tx::Effect>("Effect", "Effect", TextEffectRecord),
@@ -37,57 +37,57 @@ const PropertyInfo kText[] = {
 
 using Fb = TAuFadeButtonProps;
 const PropertyInfo kFadeButton[] = {
-    Prop<&Fb::Caption>("Caption", "Text"),
-    Prop<&Fb::Font>("Font", "Text"),
-    Prop<&Fb::Picture>("Picture", "Appearance"),
+    Role(PropRole::Caption, Prop<&Fb::Caption>("Caption", "Text")),
+    Role(PropRole::Font, Prop<&Fb::Font>("Font", "Text")),
+    Role(PropRole::Picture, Prop<&Fb::Picture>("Picture", "Appearance")),
     Prop<&Fb::Margin>("Margin", "Layout"),
     EnumProp<&Fb::Layout>("Layout", "Layout", Names(names::ImageLayout)),
     Prop<&Fb::Space>("Space", "Layout"),
-    ColorProp<&Fb::BackColor>("BackColor", "Appearance"),
+    Role(PropRole::Background, ColorProp<&Fb::BackColor>("BackColor", "Appearance")),
     ColorProp<&Fb::BorderColor>("BorderColor", "Appearance"),
     RecordProp<&Fb::FadeParam>("FadeParam", "Fade", FadeParamRecord),
 };
 
 using Sh = TAuShapeProps;
 const PropertyInfo kShape[] = {
-    ColorProp<&Sh::Color>("Color", "Appearance"),
+    Role(PropRole::Background, ColorProp<&Sh::Color>("Color", "Appearance")),
     Prop<&Sh::Gradient>("Gradient", "Appearance"),
     ColorProp<&Sh::GradientColor>("GradientColor", "Appearance"),
     Prop<&Sh::Round>("Round", "Shape"),
     EnumProp<&Sh::Shape>("Shape", "Shape", Names(names::ShapeCode, -1)),
     Prop<&Sh::BorderWidth>("BorderWidth", "Shape"),
     ColorProp<&Sh::BorderColor>("BorderColor", "Shape"),
-    Prop<&Sh::Caption>("Caption", "Text"),
-    Prop<&Sh::Font>("Font", "Text"),
+    Role(PropRole::Caption, Prop<&Sh::Caption>("Caption", "Text")),
+    Role(PropRole::Font, Prop<&Sh::Font>("Font", "Text")),
     EnumProp<&Sh::Alignment>("Alignment", "Text", Names(names::Alignment)),
     EnumProp<&Sh::Layout>("Layout", "Text", Names(names::Layout)),
     Prop<&Sh::Margin>("Margin", "Text"),
     RecordProp<&Sh::FadeParam>("FadeParam", "Fade", FadeParamRecord),
-    Prop<&Sh::Picture>("Picture", "Appearance"),
+    Role(PropRole::Picture, Prop<&Sh::Picture>("Picture", "Appearance")),
 };
 
 using Ba = TAuBalloonProps;
 const PropertyInfo kBalloon[] = {
-    Prop<&Ba::Font>("Font", "Text"),
-    Prop<&Ba::Caption>("Caption", "Text"),
+    Role(PropRole::Font, Prop<&Ba::Font>("Font", "Text")),
+    Role(PropRole::Caption, Prop<&Ba::Caption>("Caption", "Text")),
     EnumProp<&Ba::Alignment>("Alignment", "Text", Names(names::Alignment)),
     EnumProp<&Ba::Layout>("Layout", "Text", Names(names::Layout)),
     Prop<&Ba::Margin>("Margin", "Text"),
     EnumProp<&Ba::Arrow>("Arrow", "Shape", Names(names::BalloonArrow)),
     ColorProp<&Ba::BorderColor>("BorderColor", "Shape"),
-    ColorProp<&Ba::Color>("Color", "Appearance"),
+    Role(PropRole::Background, ColorProp<&Ba::Color>("Color", "Appearance")),
     RecordProp<&Ba::FadeParam>("FadeParam", "Fade", FadeParamRecord),
 };
 
 using No = TAuNoteProps;
 const PropertyInfo kNote[] = {
-    Prop<&No::Font>("Font", "Text"),
-    Prop<&No::Caption>("Caption", "Text"),
+    Role(PropRole::Font, Prop<&No::Font>("Font", "Text")),
+    Role(PropRole::Caption, Prop<&No::Caption>("Caption", "Text")),
     EnumProp<&No::Alignment>("Alignment", "Text", Names(names::Alignment)),
     Prop<&No::Margin>("Margin", "Text"),
     EnumProp<&No::Graphic>("Graphic", "Shape", Names(names::NoteGraphic)),
     Prop<&No::Round>("Round", "Shape"),
-    ColorProp<&No::BackColor>("BackColor", "Appearance"),
+    Role(PropRole::Background, ColorProp<&No::BackColor>("BackColor", "Appearance")),
     Prop<&No::Flat>("Flat", "Appearance"),
     Prop<&No::Shadow>("Shadow", "Appearance"),
     RecordProp<&No::FadeParam>("FadeParam", "Fade", FadeParamRecord),
@@ -100,7 +100,7 @@ const PropertyInfo kSlideShow[] = {
     Prop<&Ss::Play>("Play", "Slides"),
     Prop<&Ss::Loop>("Loop", "Slides"),
     RecordProp<&Ss::FadeParam>("FadeParam", "Fade", FadeParamRecord),
-    Prop<&Ss::CustomEvents>("CustomEvents", "Events"),
+    Role(PropRole::Events, Prop<&Ss::CustomEvents>("CustomEvents", "Events")),
 };
 
 // clang-format off

@@ -11,14 +11,14 @@ constexpr const char *Check = "Input check";
 
 using Ed = TAuEditProps;
 const PropertyInfo kEdit[] = {
-    Since(1, Prop<&Ed::CustomEvents>("CustomEvents", "Events")),
-    Prop<&Ed::Text>("Text", "Text"),
-    Prop<&Ed::Font>("Font", "Text"),
+    Since(1, Role(PropRole::Events, Prop<&Ed::CustomEvents>("CustomEvents", "Events"))),
+    Role(PropRole::Text, Prop<&Ed::Text>("Text", "Text")),
+    Role(PropRole::Font, Prop<&Ed::Font>("Font", "Text")),
     Prop<&Ed::AutoSize>("AutoSize", "Layout"),
     EnumProp<&Ed::CharCase>("CharCase", "Text", Names(names::CharCase)),
     Prop<&Ed::PasswordChar>("PasswordChar", "Text"),
     Prop<&Ed::MaxLength>("MaxLength", "Behaviour"),
-    ColorProp<&Ed::Color>("Color", "Appearance"),
+    Role(PropRole::Background, ColorProp<&Ed::Color>("Color", "Appearance")),
     EnumProp<&Ed::BorderStyle>("BorderStyle", "Appearance", Names(names::BorderStyle)),
     Prop<&Ed::TabStop>("TabStop", "Behaviour"),
     Prop<&Ed::AllowRetry>("AllowRetry", Check),
@@ -31,12 +31,12 @@ const PropertyInfo kEdit[] = {
 
 using Cb = TAuCheckBoxProps;
 const PropertyInfo kCheckBox[] = {
-    Prop<&Cb::Caption>("Caption", "Text"),
-    Prop<&Cb::Font>("Font", "Text"),
+    Role(PropRole::Caption, Prop<&Cb::Caption>("Caption", "Text")),
+    Role(PropRole::Font, Prop<&Cb::Font>("Font", "Text")),
     EnumProp<&Cb::Alignment>("Alignment", "Text", Names(names::LeftRight)),
-    Prop<&Cb::Checked>("Checked", "Value"),
+    Role(PropRole::Checked, Prop<&Cb::Checked>("Checked", "Value")),
     Prop<&Cb::WordWrap>("WordWrap", "Text"),
-    ColorProp<&Cb::Color>("Color", "Appearance"),
+    Role(PropRole::Background, ColorProp<&Cb::Color>("Color", "Appearance")),
     Prop<&Cb::TabStop>("TabStop", "Behaviour"),
     Prop<&Cb::AllowGrayed>("AllowGrayed", "Value"),
     EnumProp<&Cb::State>("State", "Value", Names(names::CheckState)),
@@ -50,12 +50,12 @@ const PropertyInfo kCheckBox[] = {
 
 using Rb = TAuRadioButtonProps;
 const PropertyInfo kRadioButton[] = {
-    Prop<&Rb::Caption>("Caption", "Text"),
-    Prop<&Rb::Font>("Font", "Text"),
+    Role(PropRole::Caption, Prop<&Rb::Caption>("Caption", "Text")),
+    Role(PropRole::Font, Prop<&Rb::Font>("Font", "Text")),
     EnumProp<&Rb::Alignment>("Alignment", "Text", Names(names::LeftRight)),
-    Prop<&Rb::Checked>("Checked", "Value"),
+    Role(PropRole::Checked, Prop<&Rb::Checked>("Checked", "Value")),
     Prop<&Rb::WordWrap>("WordWrap", "Text"),
-    ColorProp<&Rb::Color>("Color", "Appearance"),
+    Role(PropRole::Background, ColorProp<&Rb::Color>("Color", "Appearance")),
     Prop<&Rb::TabStop>("TabStop", "Behaviour"),
     Prop<&Rb::CheckedValue>("CheckedValue", "Value"),
     Prop<&Rb::UncheckedValue>("UncheckedValue", "Value"),
@@ -66,91 +66,91 @@ const PropertyInfo kRadioButton[] = {
 
 using Lb = TAuListBoxProps;
 const PropertyInfo kListBox[] = {
-    Since(1, Prop<&Lb::CustomEvents>("CustomEvents", "Events")),
-    Prop<&Lb::Items>("Items", "Items"),
+    Since(1, Role(PropRole::Events, Prop<&Lb::CustomEvents>("CustomEvents", "Events"))),
+    Role(PropRole::Items, Prop<&Lb::Items>("Items", "Items")),
     Prop<&Lb::Values>("Values", "Items"),
-    Prop<&Lb::DataSetName>("DataSetName", "Data"),
+    Role(PropRole::DataSet, Prop<&Lb::DataSetName>("DataSetName", "Data")),
     Prop<&Lb::ItemField>("ItemField", "Data"),
     Prop<&Lb::ValueField>("ValueField", "Data"),
-    Prop<&Lb::Font>("Font", "Text"),
+    Role(PropRole::Font, Prop<&Lb::Font>("Font", "Text")),
     Prop<&Lb::MultiSelect>("MultiSelect", "Behaviour"),
-    Prop<&Lb::ItemIndex>("ItemIndex", "Items"),
-    ColorProp<&Lb::Color>("Color", "Appearance"),
+    Role(PropRole::ItemIndex, Prop<&Lb::ItemIndex>("ItemIndex", "Items")),
+    Role(PropRole::Background, ColorProp<&Lb::Color>("Color", "Appearance")),
     EnumProp<&Lb::BorderStyle>("BorderStyle", "Appearance", Names(names::BorderStyle)),
     Prop<&Lb::TabStop>("TabStop", "Behaviour"),
 };
 
 using Co = TAuComboBoxProps;
 const PropertyInfo kComboBox[] = {
-    Since(1, Prop<&Co::CustomEvents>("CustomEvents", "Events")),
-    Prop<&Co::Items>("Items", "Items"),
+    Since(1, Role(PropRole::Events, Prop<&Co::CustomEvents>("CustomEvents", "Events"))),
+    Role(PropRole::Items, Prop<&Co::Items>("Items", "Items")),
     Prop<&Co::Values>("Values", "Items"),
-    Prop<&Co::DataSetName>("DataSetName", "Data"),
+    Role(PropRole::DataSet, Prop<&Co::DataSetName>("DataSetName", "Data")),
     Prop<&Co::ItemField>("ItemField", "Data"),
     Prop<&Co::ValueField>("ValueField", "Data"),
-    Prop<&Co::Font>("Font", "Text"),
+    Role(PropRole::Font, Prop<&Co::Font>("Font", "Text")),
     Prop<&Co::DropDownCount>("DropDownCount", "Behaviour"),
-    Prop<&Co::ItemIndex>("ItemIndex", "Items"),
-    ColorProp<&Co::Color>("Color", "Appearance"),
+    Role(PropRole::ItemIndex, Prop<&Co::ItemIndex>("ItemIndex", "Items")),
+    Role(PropRole::Background, ColorProp<&Co::Color>("Color", "Appearance")),
     Prop<&Co::TabStop>("TabStop", "Behaviour"),
 };
 
 using Mk = TAuMaskEditProps;
 const PropertyInfo kMaskEdit[] = {
-    Since(1, Prop<&Mk::CustomEvents>("CustomEvents", "Events")),
+    Since(1, Role(PropRole::Events, Prop<&Mk::CustomEvents>("CustomEvents", "Events"))),
     Prop<&Mk::EditMask>("EditMask", "Text"),
-    Prop<&Mk::Text>("Text", "Text"),
-    Prop<&Mk::Font>("Font", "Text"),
+    Role(PropRole::Text, Prop<&Mk::Text>("Text", "Text")),
+    Role(PropRole::Font, Prop<&Mk::Font>("Font", "Text")),
     Prop<&Mk::AutoSize>("AutoSize", "Layout"),
     EnumProp<&Mk::CharCase>("CharCase", "Text", Names(names::CharCase)),
     Prop<&Mk::PasswordChar>("PasswordChar", "Text"),
     Prop<&Mk::MaxLength>("MaxLength", "Behaviour"),
-    ColorProp<&Mk::Color>("Color", "Appearance"),
+    Role(PropRole::Background, ColorProp<&Mk::Color>("Color", "Appearance")),
     EnumProp<&Mk::BorderStyle>("BorderStyle", "Appearance", Names(names::BorderStyle)),
     Prop<&Mk::TabStop>("TabStop", "Behaviour"),
 };
 
 using Sp = TAuSpinEditProps;
 const PropertyInfo kSpinEdit[] = {
-    Since(1, Prop<&Sp::CustomEvents>("CustomEvents", "Events")),
-    Prop<&Sp::Text>("Text", "Text"),
-    Prop<&Sp::Font>("Font", "Text"),
+    Since(1, Role(PropRole::Events, Prop<&Sp::CustomEvents>("CustomEvents", "Events"))),
+    Role(PropRole::Text, Prop<&Sp::Text>("Text", "Text")),
+    Role(PropRole::Font, Prop<&Sp::Font>("Font", "Text")),
     Prop<&Sp::AutoSize>("AutoSize", "Layout"),
     EnumProp<&Sp::CharCase>("CharCase", "Text", Names(names::CharCase)),
     Prop<&Sp::PasswordChar>("PasswordChar", "Text"),
     Prop<&Sp::MaxLength>("MaxLength", "Behaviour"),
-    ColorProp<&Sp::Color>("Color", "Appearance"),
+    Role(PropRole::Background, ColorProp<&Sp::Color>("Color", "Appearance")),
     EnumProp<&Sp::BorderStyle>("BorderStyle", "Appearance", Names(names::BorderStyle)),
     Prop<&Sp::TabStop>("TabStop", "Behaviour"),
-    Prop<&Sp::Value>("Value", "Value"),
+    Role(PropRole::Position, Prop<&Sp::Value>("Value", "Value")),
     Prop<&Sp::MaxValue>("MaxValue", "Value"),
     Prop<&Sp::MinValue>("MinValue", "Value"),
 };
 
 using Dt = TAuDateTimePickerProps;
 const PropertyInfo kDateTimePicker[] = {
-    Since(1, Prop<&Dt::CustomEvents>("CustomEvents", "Events")),
-    ColorProp<&Dt::Color>("Color", "Appearance"),
+    Since(1, Role(PropRole::Events, Prop<&Dt::CustomEvents>("CustomEvents", "Events"))),
+    Role(PropRole::Background, ColorProp<&Dt::Color>("Color", "Appearance")),
     EnumProp<&Dt::DateFormat>("DateFormat", "Value", Names(names::DateFormat)),
     EnumProp<&Dt::DateMode>("DateMode", "Appearance", Names(names::DateMode)),
-    Prop<&Dt::Font>("Font", "Text"),
+    Role(PropRole::Font, Prop<&Dt::Font>("Font", "Text")),
     Prop<&Dt::Format>("Format", "Value"),
     EnumProp<&Dt::Kind>("Kind", "Value", Names(names::DateKind)),
     Prop<&Dt::SetNow>("SetNow", "Value"),
-    DateProp<&Dt::DateTime>("DateTime", "Value"),
+    Role(PropRole::DateTime, DateProp<&Dt::DateTime>("DateTime", "Value")),
     Prop<&Dt::ValueFormat>("ValueFormat", "Value"),
 };
 
 using Cl = TAuColorBoxProps;
 const PropertyInfo kColorBox[] = {
-    ColorProp<&Cl::Color>("Color", "Appearance"),
+    Role(PropRole::Background, ColorProp<&Cl::Color>("Color", "Appearance")),
     Prop<&Cl::DropDownCount>("DropDownCount", "Behaviour"),
-    Prop<&Cl::Font>("Font", "Text"),
+    Role(PropRole::Font, Prop<&Cl::Font>("Font", "Text")),
     Prop<&Cl::ItemHeight>("ItemHeight", "Layout"),
     ColorProp<&Cl::Selected>("Selected", "Value"),
     SetProp<&Cl::Style>("Style", "Behaviour", Names(names::ColorBoxStyle)),
     Prop<&Cl::TabStop>("TabStop", "Behaviour"),
-    Prop<&Cl::CustomEvents>("CustomEvents", "Events"),
+    Role(PropRole::Events, Prop<&Cl::CustomEvents>("CustomEvents", "Events")),
 };
 
 using Tb = TAuTrackBarProps;
@@ -162,7 +162,7 @@ const PropertyInfo kTrackBar[] = {
     Prop<&Tb::Min>("Min", "Value"),
     EnumProp<&Tb::Orientation>("Orientation", "Layout", Names(names::TrackOrientation)),
     Prop<&Tb::PageSize>("PageSize", "Behaviour"),
-    Prop<&Tb::Position>("Position", "Value"),
+    Role(PropRole::Position, Prop<&Tb::Position>("Position", "Value")),
     Prop<&Tb::SelEnd>("SelEnd", "Value"),
     Prop<&Tb::SelStart>("SelStart", "Value"),
     Prop<&Tb::SliderVisible>("SliderVisible", "Appearance"),
@@ -170,7 +170,7 @@ const PropertyInfo kTrackBar[] = {
     Prop<&Tb::ThumbLength>("ThumbLength", "Appearance"),
     EnumProp<&Tb::TickMarks>("TickMarks", "Appearance", Names(names::TickMarks)),
     EnumProp<&Tb::TickStyle>("TickStyle", "Appearance", Names(names::TickStyle)),
-    Prop<&Tb::CustomEvents>("CustomEvents", "Events"),
+    Role(PropRole::Events, Prop<&Tb::CustomEvents>("CustomEvents", "Events")),
 };
 
 using Pb = TAuProgressBarProps;
@@ -179,7 +179,7 @@ const PropertyInfo kProgressBar[] = {
     Prop<&Pb::Max>("Max", "Value"),
     Prop<&Pb::Min>("Min", "Value"),
     EnumProp<&Pb::Orientation>("Orientation", "Layout", Names(names::ProgressOrientation)),
-    Prop<&Pb::Position>("Position", "Value"),
+    Role(PropRole::Position, Prop<&Pb::Position>("Position", "Value")),
     Prop<&Pb::Smooth>("Smooth", "Appearance"),
     Prop<&Pb::Step>("Step", "Value"),
     Prop<&Pb::TabStop>("TabStop", "Behaviour"),
@@ -192,15 +192,15 @@ const PropertyInfo kScrollBar[] = {
     Prop<&Sb::Max>("Max", "Value"),
     Prop<&Sb::Min>("Min", "Value"),
     Prop<&Sb::PageSize>("PageSize", "Behaviour"),
-    Prop<&Sb::Position>("Position", "Value"),
+    Role(PropRole::Position, Prop<&Sb::Position>("Position", "Value")),
     Prop<&Sb::SmallChange>("SmallChange", "Behaviour"),
     Prop<&Sb::TabStop>("TabStop", "Behaviour"),
-    Prop<&Sb::CustomEvents>("CustomEvents", "Events"),
+    Role(PropRole::Events, Prop<&Sb::CustomEvents>("CustomEvents", "Events")),
 };
 
 using Mc = TAuMonthCalendarProps;
 const PropertyInfo kMonthCalendar[] = {
-    DateProp<&Mc::Date>("Date", "Value"),
+    Role(PropRole::DateTime, DateProp<&Mc::Date>("Date", "Value")),
     Prop<&Mc::TabStop>("TabStop", "Behaviour"),
 };
 

@@ -11,10 +11,10 @@ using Tv = TAuTreeViewProps;
 const PropertyInfo kTreeView[] = {
     Since(1, Prop<&Tv::ImageListName>("ImageListName", "Icons")),
     Since(1, EnumProp<&Tv::SortType>("SortType", "Items", Names(names::SortType))),
-    Prop<&Tv::CustomEvents>("CustomEvents", "Events"),
-    Prop<&Tv::Font>("Font", "Text"),
+    Role(PropRole::Events, Prop<&Tv::CustomEvents>("CustomEvents", "Events")),
+    Role(PropRole::Font, Prop<&Tv::Font>("Font", "Text")),
     EnumProp<&Tv::BorderStyle>("BorderStyle", "Appearance", Names(names::BorderStyle)),
-    ColorProp<&Tv::Color>("Color", "Appearance"),
+    Role(PropRole::Background, ColorProp<&Tv::Color>("Color", "Appearance")),
     Prop<&Tv::IconWidth>("IconWidth", "Icons"),
     Prop<&Tv::IconHeight>("IconHeight", "Icons"),
     Prop<&Tv::HotTrack>("HotTrack", "Appearance"),
@@ -31,10 +31,10 @@ using Lv = TAuListViewProps;
 const PropertyInfo kListView[] = {
     Since(1, Prop<&Lv::ImageListName>("ImageListName", "Icons")),
     Since(1, Prop<&Lv::Checkboxes>("Checkboxes", "Appearance")),
-    Prop<&Lv::CustomEvents>("CustomEvents", "Events"),
-    Prop<&Lv::Font>("Font", "Text"),
+    Role(PropRole::Events, Prop<&Lv::CustomEvents>("CustomEvents", "Events")),
+    Role(PropRole::Font, Prop<&Lv::Font>("Font", "Text")),
     EnumProp<&Lv::BorderStyle>("BorderStyle", "Appearance", Names(names::BorderStyle)),
-    ColorProp<&Lv::Color>("Color", "Appearance"),
+    Role(PropRole::Background, ColorProp<&Lv::Color>("Color", "Appearance")),
     Prop<&Lv::IconWidth>("IconWidth", "Icons"),
     Prop<&Lv::IconHeight>("IconHeight", "Icons"),
     Prop<&Lv::HotTrack>("HotTrack", "Appearance"),
@@ -70,7 +70,7 @@ using Tm = TAuTimerProps;
 const PropertyInfo kTimer[] = {
     Prop<&Tm::Interval>("Interval", "Behaviour"),
     Prop<&Tm::Enabled>("Enabled", "Behaviour"),
-    Prop<&Tm::CustomEvents>("CustomEvents", "Events"),
+    Role(PropRole::Events, Prop<&Tm::CustomEvents>("CustomEvents", "Events")),
 };
 
 // clang-format off

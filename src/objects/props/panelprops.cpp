@@ -9,8 +9,8 @@ namespace {
 
 using B = TPanelBackProps;
 const PropertyInfo kPanelBack[] = {
-    Prop<&B::Picture>("Picture", "Background"),
-    Prop<&B::Caption>("Caption", "Text"),
+    Role(PropRole::Picture, Prop<&B::Picture>("Picture", "Background")),
+    Role(PropRole::Caption, Prop<&B::Caption>("Caption", "Text")),
     EnumProp<&B::Alignment>("Alignment", "Text", Names(names::Alignment)),
     EnumProp<&B::Layout>("Layout", "Text", Names(names::Layout)),
     EnumProp<&B::BackImageStyle>("BackImageStyle", "Background", Names(names::PictureStyle)),
@@ -31,9 +31,9 @@ namespace {
 using P = TAuPanelProps;
 const PropertyInfo kPanel[] = {
     RecordProp<&P::Back>("Back", "Background", PanelBackRecord),
-    ColorProp<&P::Color>("Color", "Appearance"),
+    Role(PropRole::Background, ColorProp<&P::Color>("Color", "Appearance")),
     EnumProp<&P::BorderStyle>("BorderStyle", "Appearance", Names(names::BorderStyle)),
-    Prop<&P::Font>("Font", "Text"),
+    Role(PropRole::Font, Prop<&P::Font>("Font", "Text")),
 };
 
 const TypeInfo kTypes[] = {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "model/records.h"
+#include "objects/props/jsonform.h"
+#include "objects/props/reportmeasure.h"
 #include "storage/streams.h"
 
 #include <QByteArray>
@@ -9,6 +11,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QStringList>
+#include <QVariant>
 
 #include <memory>
 #include <span>
@@ -48,9 +51,39 @@ enum class PropKind : quint8
     Record,     // a nested struct described by a RecordInfo
     RecordList, // QList of such structs, counted by an int32
     Custom,     // a member with its own codec (item trees, images)
+    Extended,   // TExtended: ten bytes kept as stored
+    Fixed,      // no member: a constant text written, read and ignored
 };
 
 const char *KindName(PropKind kind);
+
+// What a property means to the layers that show and change objects without
+// knowing their classes: the property grid, undo commands, the web run time
+// and the object settings of the executor. At most one row of a type (its
+// block and the records nested in it, not lists) has a given role.
+enum class PropRole : quint8
+{
+    None,
+    Caption,    // QString: the text the object shows as its title or label
+    Text,       // QString: the text the user edits or the object prints
+    Lines,      // QStringList: the lines of a memo or text (a String row: joined by CR LF)
+    RichText,   // QByteArray: the RTF
+    Font,       // TFont
+    FontColor,  // TColor: the colour of the Font row; no row of its own
+    Background, // TColor: the fill of the object
+    Items,      // QStringList: the choices of a list
+    ItemIndex,  // int: the chosen item, -1 for none
+    Checked,    // bool
+    Picture,    // TPicture
+    Position,   // int: the value of a range control
+    DateTime,   // double: days since 1899-12-30
+    DataSet,    // QString: the data-set object the object reads
+    DataField,  // QString: the field of that data set
+    ReadOnly,   // bool
+    Events,     // the object's custom event lists (through PropertyAddress)
+};
+
+const char *RoleName(PropRole role);
 
 struct EnumNames
 {
@@ -101,7 +134,10 @@ struct PropertyInfo
     const RecordInfo *record = nullptr; // Record, RecordList
     const ListOps *list = nullptr;      // RecordList
     const CustomCodec *custom = nullptr;
+    const char *text = nullptr; // Fixed: the constant written
     quint8 flags = 0;
+    quint8 minItem = 1; // RecordList: the smallest stored element, to bound counts
+    PropRole role = PropRole::None;
 
     bool isRepeated() const { return flags & Repeated; }
 };
@@ -125,6 +161,8 @@ struct TypeInfo
     const char *className;
     RecordInfo block;
     std::unique_ptr<TObjectProps> (*create)();
+    // Brings a block read from an older version up to date; null for none.
+    void (*loaded)(TObjectProps &props) = nullptr;
 };
 
 // The plain data class of one object type.
@@ -144,19 +182,44 @@ template <class P> std::unique_ptr<TObjectProps> MakeProps()
 TAuActionsGroup NamedLists(std::initializer_list<const char *> names);
 
 // Generic block and record codecs over a table. owner is the struct the
-// table's rows point into (for a type's block, the TObjectProps).
+// table's rows point into (for a type's block, the TObjectProps). A record
+// without a version word and without place codes of its own reports failures
+// with the codes of the record it is stored in.
 bool SaveRecord(OutStream &s, const RecordInfo &record, const void *owner);
 bool LoadRecord(InStream &s, const RecordInfo &record, void *owner);
-QJsonObject DescribeRecord(const RecordInfo &record, const void *owner);
-QJsonValue DescribeProperty(const PropertyInfo &prop, const void *owner);
+QJsonObject DescribeRecord(const RecordInfo &record, const void *owner,
+                           JsonDetail detail = JsonDetail::Summary);
+QJsonValue DescribeProperty(const PropertyInfo &prop, const void *owner,
+                            JsonDetail detail = JsonDetail::Summary);
 
-// The metadata of a record's properties for editors: name, kind, group,
+// The metadata of a record's properties for editors: name, kind, group, role,
 // version, value names, and the value at creation taken from `defaults`.
 QJsonArray DescribeMetadata(const RecordInfo &record, const void *defaults);
 
 // The member behind a row, for editors; its C++ type is the one of the row's
-// kind (see PropKind). Null for a reserved byte.
+// kind (see PropKind). Null for a reserved byte or a fixed text.
 void *PropertyAddress(const PropertyInfo &prop, void *owner);
+
+// A row's value as a QVariant: bool, int (bytes, enumerations, sets, whole
+// numbers, colours), double (dates, measures), QString, QStringList,
+// QByteArray, TFont or TPicture. Invalid for action lists, records, lists and
+// custom members, which editors reach through PropertyAddress. Not for the
+// stream path: blocks are read and written without it.
+QVariant PropertyValue(const PropertyInfo &prop, const void *owner);
+// Sets a row from a QVariant of its type or one that converts to it (a value
+// name for an enumeration, lines for a text); false, the member unchanged,
+// for a value that does not fit.
+bool SetPropertyValue(const PropertyInfo &prop, void *owner, const QVariant &value);
+
+// The row of a record with the role, looked for in the record and in the
+// records nested in it (not in lists). FontColor finds the Font row. With an
+// owner, *member is set to the struct the row points into.
+const PropertyInfo *FindRole(const RecordInfo &record, PropRole role, void *owner = nullptr,
+                             void **member = nullptr);
+// The value of the role in a record, and setting it; FontColor reads and
+// changes the colour of the font.
+QVariant RoleValue(const RecordInfo &record, const void *owner, PropRole role);
+bool SetRoleValue(const RecordInfo &record, void *owner, PropRole role, const QVariant &value);
 
 namespace propinfo {
 
@@ -301,7 +364,8 @@ constexpr PropertyInfo RecordProp(const char *name, const char *group, const Rec
 }
 
 template <auto M>
-constexpr PropertyInfo ListProp(const char *name, const char *group, const RecordInfo &record)
+constexpr PropertyInfo ListProp(const char *name, const char *group, const RecordInfo &record,
+                                quint8 minItem = 1)
 {
     using L = typename propinfo::Member<decltype(M)>::Type;
     using T = typename L::value_type;
@@ -311,7 +375,15 @@ constexpr PropertyInfo ListProp(const char *name, const char *group, const Recor
             .group = group,
             .ref = &propinfo::memberRef<M>,
             .record = &record,
-            .list = &propinfo::listOps<T>};
+            .list = &propinfo::listOps<T>,
+            .minItem = minItem};
+}
+
+template <auto M> constexpr PropertyInfo ExtendedProp(const char *name, const char *group)
+{
+    static_assert(std::is_same_v<typename propinfo::Member<decltype(M)>::Type, TExtended>);
+    return {
+        .name = name, .kind = PropKind::Extended, .group = group, .ref = &propinfo::memberRef<M>};
 }
 
 template <auto M>
@@ -327,6 +399,18 @@ constexpr PropertyInfo CustomProp(const char *name, const char *group, const Cus
 constexpr PropertyInfo ReservedByte(const char *name)
 {
     return {.name = name, .kind = PropKind::Reserved, .group = nullptr};
+}
+
+// A text kept only for the layout: always written as given, skipped on reading.
+constexpr PropertyInfo FixedText(const char *name, const char *text)
+{
+    return {.name = name, .kind = PropKind::Fixed, .group = nullptr, .text = text};
+}
+
+constexpr PropertyInfo Role(PropRole role, PropertyInfo prop)
+{
+    prop.role = role;
+    return prop;
 }
 
 // A field that a later block version added.

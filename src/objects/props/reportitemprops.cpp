@@ -1,305 +1,198 @@
 #include "objects/props/reportitemprops.h"
 
 #include "objects/props/reportframe_p.h"
+#include "objects/props/typeregistry.h"
 
 namespace pw {
 
-namespace blockio {
+namespace {
 
-template <> struct Fields<TAuRepLabelProps>
-{
-    static constexpr qint32 Version = 0;
-    static constexpr int SaveCode = 4023, LoadCode = 4024;
-    template <class V, class S> static void visit(V &v, S &p)
-    {
-        v("Alignment", p.Alignment)("AlignToBand", p.AlignToBand)("AutoSize", p.AutoSize);
-        v("AutoStretch", p.AutoStretch)("Caption", p.Caption)("Color", p.Color)("Font", p.Font);
-        v("Frame", p.Frame)("Transparent", p.Transparent)("WordWrap", p.WordWrap);
-    }
+const char *const kSysDataNames[] = {"qrsTime",       "qrsDate",        "qrsDateTime",
+                                     "qrsPageNumber", "qrsReportTitle", "qrsDetailCount",
+                                     "qrsDetailNo"};
+const char *const kShapeNames[] = {"qrsRectangle", "qrsCircle",       "qrsVertLine",
+                                   "qrsHorLine",   "qrsTopAndBottom", "qrsRightAndLeft",
+                                   "qrsRoundRect", "qrsLeftDiagonal", "qrsRightDiagonal"};
+
+#define PW_ALIGNMENT(C) EnumProp<&C::Alignment>("Alignment", "Text", Names(names::Alignment))
+#define PW_COLOR(C) Role(PropRole::Background, ColorProp<&C::Color>("Color", "Appearance"))
+#define PW_FONT(C) Role(PropRole::Font, Prop<&C::Font>("Font", "Text"))
+#define PW_FRAME(C) RecordProp<&C::Frame>("Frame", "Frame", QRFrameRecord)
+#define PW_DATASET(C) Role(PropRole::DataSet, Prop<&C::DataSetName>("DataSetName", "Data"))
+
+using La = TAuRepLabelProps;
+const PropertyInfo kLabel[] = {
+    PW_ALIGNMENT(La),
+    Prop<&La::AlignToBand>("AlignToBand", "Layout"),
+    Prop<&La::AutoSize>("AutoSize", "Layout"),
+    Prop<&La::AutoStretch>("AutoStretch", "Layout"),
+    Role(PropRole::Caption, Prop<&La::Caption>("Caption", "Text")),
+    PW_COLOR(La),
+    PW_FONT(La),
+    PW_FRAME(La),
+    Prop<&La::Transparent>("Transparent", "Appearance"),
+    Prop<&La::WordWrap>("WordWrap", "Text"),
 };
 
-template <> struct Fields<TAuRepDBTextProps>
-{
-    static constexpr qint32 Version = 0;
-    static constexpr int SaveCode = 4021, LoadCode = 4022;
-    template <class V, class S> static void visit(V &v, S &p)
-    {
-        v("Alignment", p.Alignment)("AlignToBand", p.AlignToBand)("AutoSize", p.AutoSize);
-        v("AutoStretch", p.AutoStretch)("Caption", p.Caption)("DataField", p.DataField);
-        v("DataSetName", p.DataSetName)("Mask", p.Mask)("Color", p.Color)("Font", p.Font);
-        v("Frame", p.Frame)("Transparent", p.Transparent)("WordWrap", p.WordWrap);
-    }
+using Dt = TAuRepDBTextProps;
+const PropertyInfo kDBText[] = {
+    PW_ALIGNMENT(Dt),
+    Prop<&Dt::AlignToBand>("AlignToBand", "Layout"),
+    Prop<&Dt::AutoSize>("AutoSize", "Layout"),
+    Prop<&Dt::AutoStretch>("AutoStretch", "Layout"),
+    Role(PropRole::Caption, Prop<&Dt::Caption>("Caption", "Text")),
+    Role(PropRole::DataField, Prop<&Dt::DataField>("DataField", "Data")),
+    PW_DATASET(Dt),
+    Prop<&Dt::Mask>("Mask", "Data"),
+    PW_COLOR(Dt),
+    PW_FONT(Dt),
+    PW_FRAME(Dt),
+    Prop<&Dt::Transparent>("Transparent", "Appearance"),
+    Prop<&Dt::WordWrap>("WordWrap", "Text"),
 };
 
-template <> struct Fields<TAuRepSysDataProps>
-{
-    static constexpr qint32 Version = 0;
-    static constexpr int SaveCode = 4019, LoadCode = 4020;
-    template <class V, class S> static void visit(V &v, S &p)
-    {
-        v("Alignment", p.Alignment)("AlignToBand", p.AlignToBand)("AutoSize", p.AutoSize);
-        v("Data", p.Data)("Color", p.Color)("Font", p.Font)("Frame", p.Frame)("Text", p.Text);
-        v("Transparent", p.Transparent);
-    }
+using Sy = TAuRepSysDataProps;
+const PropertyInfo kSysData[] = {
+    PW_ALIGNMENT(Sy),
+    Prop<&Sy::AlignToBand>("AlignToBand", "Layout"),
+    Prop<&Sy::AutoSize>("AutoSize", "Layout"),
+    EnumProp<&Sy::Data>("Data", "Data", Names(kSysDataNames)),
+    PW_COLOR(Sy),
+    PW_FONT(Sy),
+    PW_FRAME(Sy),
+    Role(PropRole::Text, Prop<&Sy::Text>("Text", "Text")),
+    Prop<&Sy::Transparent>("Transparent", "Appearance"),
 };
 
-template <> struct Fields<TAuRepShapeProps>
-{
-    static constexpr qint32 Version = 0;
-    static constexpr int SaveCode = 4017, LoadCode = 4018;
-    template <class V, class S> static void visit(V &v, S &p)
-    {
-        v("BrushColor", p.BrushColor)("BrushStyle", p.BrushStyle)("Frame", p.Frame);
-        v("PenColor", p.PenColor)("PenMode", p.PenMode)("PenStyle", p.PenStyle);
-        v("PenWidth", p.PenWidth)("Shape", p.Shape);
-    }
+using Sh = TAuRepShapeProps;
+const PropertyInfo kShape[] = {
+    Role(PropRole::Background, ColorProp<&Sh::BrushColor>("BrushColor", "Appearance")),
+    Prop<&Sh::BrushStyle>("BrushStyle", "Appearance"),
+    PW_FRAME(Sh),
+    ColorProp<&Sh::PenColor>("PenColor", "Appearance"),
+    Prop<&Sh::PenMode>("PenMode", "Appearance"),
+    Prop<&Sh::PenStyle>("PenStyle", "Appearance"),
+    Prop<&Sh::PenWidth>("PenWidth", "Appearance"),
+    EnumProp<&Sh::Shape>("Shape", "Appearance", Names(kShapeNames)),
 };
 
-template <> struct Fields<TAuRepExprProps>
-{
-    static constexpr qint32 Version = 0;
-    static constexpr int SaveCode = 4013, LoadCode = 4014;
-    template <class V, class S> static void visit(V &v, S &p)
-    {
-        v("DataSetName", p.DataSetName)("DataFieldName", p.DataFieldName)("Mask", p.Mask);
-        v("Alignment", p.Alignment)("AlignToBand", p.AlignToBand)("AutoSize", p.AutoSize);
-        v("AutoStretch", p.AutoStretch)("Color", p.Color)("Font", p.Font)("Frame", p.Frame);
-        v("Transparent", p.Transparent)("WordWrap", p.WordWrap);
-    }
+using Ex = TAuRepExprProps;
+const PropertyInfo kExpr[] = {
+    PW_DATASET(Ex),
+    Role(PropRole::DataField, Prop<&Ex::DataFieldName>("DataFieldName", "Data")),
+    Prop<&Ex::Mask>("Mask", "Data"),
+    PW_ALIGNMENT(Ex),
+    Prop<&Ex::AlignToBand>("AlignToBand", "Layout"),
+    Prop<&Ex::AutoSize>("AutoSize", "Layout"),
+    Prop<&Ex::AutoStretch>("AutoStretch", "Layout"),
+    PW_COLOR(Ex),
+    PW_FONT(Ex),
+    PW_FRAME(Ex),
+    Prop<&Ex::Transparent>("Transparent", "Appearance"),
+    Prop<&Ex::WordWrap>("WordWrap", "Text"),
 };
 
-template <> struct Fields<TAuRepMemoProps>
-{
-    static constexpr qint32 Version = 0;
-    static constexpr int SaveCode = 4011, LoadCode = 4012;
-    template <class V, class S> static void visit(V &v, S &p)
-    {
-        v("Alignment", p.Alignment)("AlignToBand", p.AlignToBand)("AutoSize", p.AutoSize);
-        v("AutoStretch", p.AutoStretch)("Lines", p.Lines)("Color", p.Color)("Font", p.Font);
-        v("Frame", p.Frame)("Transparent", p.Transparent)("WordWrap", p.WordWrap);
-    }
+using Me = TAuRepMemoProps;
+const PropertyInfo kMemo[] = {
+    PW_ALIGNMENT(Me),
+    Prop<&Me::AlignToBand>("AlignToBand", "Layout"),
+    Prop<&Me::AutoSize>("AutoSize", "Layout"),
+    Prop<&Me::AutoStretch>("AutoStretch", "Layout"),
+    Role(PropRole::Lines, Prop<&Me::Lines>("Lines", "Text")),
+    PW_COLOR(Me),
+    PW_FONT(Me),
+    PW_FRAME(Me),
+    Prop<&Me::Transparent>("Transparent", "Appearance"),
+    Prop<&Me::WordWrap>("WordWrap", "Text"),
 };
 
-template <> struct Fields<TAuRepDBRichTextProps>
-{
-    static constexpr qint32 Version = 0;
-    static constexpr int SaveCode = 4009, LoadCode = 4010;
-    template <class V, class S> static void visit(V &v, S &p)
-    {
-        v("DataSetName", p.DataSetName)("DataField", p.DataField)("Alignment", p.Alignment);
-        v("AutoStretch", p.AutoStretch)("Color", p.Color)("Font", p.Font)("Frame", p.Frame);
-    }
+using Dr = TAuRepDBRichTextProps;
+const PropertyInfo kDBRichText[] = {
+    PW_DATASET(Dr),   Role(PropRole::DataField, Prop<&Dr::DataField>("DataField", "Data")),
+    PW_ALIGNMENT(Dr), Prop<&Dr::AutoStretch>("AutoStretch", "Layout"),
+    PW_COLOR(Dr),     PW_FONT(Dr),
+    PW_FRAME(Dr),
 };
 
-template <> struct Fields<TAuRepRichTextProps>
-{
-    static constexpr qint32 Version = 0;
-    static constexpr int SaveCode = 4007, LoadCode = 4008;
-    template <class V, class S> static void visit(V &v, S &p)
-    {
-        v("Rtf", p.Rtf)("Alignment", p.Alignment)("AutoStretch", p.AutoStretch);
-        v("Color", p.Color)("Font", p.Font)("Frame", p.Frame);
-    }
+using Rt = TAuRepRichTextProps;
+const PropertyInfo kRichText[] = {
+    Role(PropRole::RichText, Prop<&Rt::Rtf>("Rtf", "Text")),
+    PW_ALIGNMENT(Rt),
+    Prop<&Rt::AutoStretch>("AutoStretch", "Layout"),
+    PW_COLOR(Rt),
+    PW_FONT(Rt),
+    PW_FRAME(Rt),
 };
 
-template <> struct Fields<TAuRepDBImageProps>
-{
-    static constexpr qint32 Version = 0;
-    static constexpr int SaveCode = 4005, LoadCode = 4006;
-    template <class V, class S> static void visit(V &v, S &p)
-    {
-        v("DataSetName", p.DataSetName)("DataField", p.DataField)("Center", p.Center);
-        v("Stretch", p.Stretch)("Frame", p.Frame);
-    }
+using Di = TAuRepDBImageProps;
+const PropertyInfo kDBImage[] = {
+    PW_DATASET(Di),
+    Role(PropRole::DataField, Prop<&Di::DataField>("DataField", "Data")),
+    Prop<&Di::Center>("Center", "Layout"),
+    Prop<&Di::Stretch>("Stretch", "Layout"),
+    PW_FRAME(Di),
 };
 
-template <> struct Fields<TAuRepImageProps>
-{
-    static constexpr qint32 Version = 0;
-    static constexpr int SaveCode = 4003, LoadCode = 4004;
-    template <class V, class S> static void visit(V &v, S &p)
-    {
-        v("Picture", p.Picture)("AutoSize", p.AutoSize)("Center", p.Center);
-        v("Stretch", p.Stretch);
-    }
+using Im = TAuRepImageProps;
+const PropertyInfo kImage[] = {
+    Role(PropRole::Picture, Prop<&Im::Picture>("Picture", "Appearance")),
+    Prop<&Im::AutoSize>("AutoSize", "Layout"),
+    Prop<&Im::Center>("Center", "Layout"),
+    Prop<&Im::Stretch>("Stretch", "Layout"),
 };
 
-template <> struct Fields<TAuRepContainerProps>
-{
-    static constexpr qint32 Version = 0;
-    static constexpr int SaveCode = 4003, LoadCode = 4004;
-    template <class V, class S> static void visit(V &v, S &p)
-    {
-        v("ContainedObject", p.ContainedObject)("AutoSize", p.AutoSize)("Center", p.Center);
-        v("Stretch", p.Stretch);
-    }
+using Co = TAuRepContainerProps;
+const PropertyInfo kContainer[] = {
+    Prop<&Co::ContainedObject>("ContainedObject", "Content"),
+    Prop<&Co::AutoSize>("AutoSize", "Layout"),
+    Prop<&Co::Center>("Center", "Layout"),
+    Prop<&Co::Stretch>("Stretch", "Layout"),
 };
 
-} // namespace blockio
+#undef PW_ALIGNMENT
+#undef PW_COLOR
+#undef PW_FONT
+#undef PW_FRAME
+#undef PW_DATASET
 
-bool SaveRepLabel(OutStream &s, const TAuRepLabelProps &label)
+// The container shares the image's place codes.
+const TypeInfo kTypes[] = {
+    {otRepLabel, "TAuRepLabel", {"TAuRepLabel", 0, 4023, 4024, kLabel}, &MakeProps<La>},
+    {otRepDBText, "TAuRepDBText", {"TAuRepDBText", 0, 4021, 4022, kDBText}, &MakeProps<Dt>},
+    {otRepSysData, "TAuRepSysData", {"TAuRepSysData", 0, 4019, 4020, kSysData}, &MakeProps<Sy>},
+    {otRepShape, "TAuRepShape", {"TAuRepShape", 0, 4017, 4018, kShape}, &MakeProps<Sh>},
+    {otRepExpr, "TAuRepExpr", {"TAuRepExpr", 0, 4013, 4014, kExpr}, &MakeProps<Ex>},
+    {otRepMemo, "TAuRepMemo", {"TAuRepMemo", 0, 4011, 4012, kMemo}, &MakeProps<Me>},
+    {otRepDBRichText,
+     "TAuRepDBRichText",
+     {"TAuRepDBRichText", 0, 4009, 4010, kDBRichText},
+     &MakeProps<Dr>},
+    {otRepRichText, "TAuRepRichText", {"TAuRepRichText", 0, 4007, 4008, kRichText}, &MakeProps<Rt>},
+    {otRepDBImage, "TAuRepDBImage", {"TAuRepDBImage", 0, 4005, 4006, kDBImage}, &MakeProps<Di>},
+    {otRepImage, "TAuRepImage", {"TAuRepImage", 0, 4003, 4004, kImage}, &MakeProps<Im>},
+    {otRepContainer,
+     "TAuRepContainer",
+     {"TAuRepContainer", 0, 4003, 4004, kContainer},
+     &MakeProps<Co>},
+};
+
+} // namespace
+
+std::span<const TypeInfo> ReportItemTypes()
 {
-    return blockio::writeRecord(s, label, 0);
+    return kTypes;
 }
 
-bool LoadRepLabel(InStream &s, TAuRepLabelProps &label)
-{
-    return blockio::readRecord(s, label, 0);
-}
-
-QJsonObject DescribeRepLabel(const TAuRepLabelProps &label)
-{
-    return blockio::describeRecord(label);
-}
-
-bool SaveRepDBText(OutStream &s, const TAuRepDBTextProps &text)
-{
-    return blockio::writeRecord(s, text, 0);
-}
-
-bool LoadRepDBText(InStream &s, TAuRepDBTextProps &text)
-{
-    return blockio::readRecord(s, text, 0);
-}
-
-QJsonObject DescribeRepDBText(const TAuRepDBTextProps &text)
-{
-    return blockio::describeRecord(text);
-}
-
-bool SaveRepSysData(OutStream &s, const TAuRepSysDataProps &data)
-{
-    return blockio::writeRecord(s, data, 0);
-}
-
-bool LoadRepSysData(InStream &s, TAuRepSysDataProps &data)
-{
-    return blockio::readRecord(s, data, 0);
-}
-
-QJsonObject DescribeRepSysData(const TAuRepSysDataProps &data)
-{
-    return blockio::describeRecord(data);
-}
-
-bool SaveRepShape(OutStream &s, const TAuRepShapeProps &shape)
-{
-    return blockio::writeRecord(s, shape, 0);
-}
-
-bool LoadRepShape(InStream &s, TAuRepShapeProps &shape)
-{
-    return blockio::readRecord(s, shape, 0);
-}
-
-QJsonObject DescribeRepShape(const TAuRepShapeProps &shape)
-{
-    return blockio::describeRecord(shape);
-}
-
-bool SaveRepExpr(OutStream &s, const TAuRepExprProps &expr)
-{
-    return blockio::writeRecord(s, expr, 0);
-}
-
-bool LoadRepExpr(InStream &s, TAuRepExprProps &expr)
-{
-    return blockio::readRecord(s, expr, 0);
-}
-
-QJsonObject DescribeRepExpr(const TAuRepExprProps &expr)
-{
-    return blockio::describeRecord(expr);
-}
-
-bool SaveRepMemo(OutStream &s, const TAuRepMemoProps &memo)
-{
-    return blockio::writeRecord(s, memo, 0);
-}
-
-bool LoadRepMemo(InStream &s, TAuRepMemoProps &memo)
-{
-    return blockio::readRecord(s, memo, 0);
-}
-
-QJsonObject DescribeRepMemo(const TAuRepMemoProps &memo)
-{
-    return blockio::describeRecord(memo);
-}
-
-bool SaveRepDBRichText(OutStream &s, const TAuRepDBRichTextProps &text)
-{
-    return blockio::writeRecord(s, text, 0);
-}
-
-bool LoadRepDBRichText(InStream &s, TAuRepDBRichTextProps &text)
-{
-    return blockio::readRecord(s, text, 0);
-}
-
-QJsonObject DescribeRepDBRichText(const TAuRepDBRichTextProps &text)
-{
-    return blockio::describeRecord(text);
-}
-
-bool SaveRepRichText(OutStream &s, const TAuRepRichTextProps &text)
-{
-    return blockio::writeRecord(s, text, 0);
-}
-
-bool LoadRepRichText(InStream &s, TAuRepRichTextProps &text)
-{
-    return blockio::readRecord(s, text, 0);
-}
-
-QJsonObject DescribeRepRichText(const TAuRepRichTextProps &text)
-{
-    return blockio::describeRecord(text);
-}
-
-bool SaveRepDBImage(OutStream &s, const TAuRepDBImageProps &image)
-{
-    return blockio::writeRecord(s, image, 0);
-}
-
-bool LoadRepDBImage(InStream &s, TAuRepDBImageProps &image)
-{
-    return blockio::readRecord(s, image, 0);
-}
-
-QJsonObject DescribeRepDBImage(const TAuRepDBImageProps &image)
-{
-    return blockio::describeRecord(image);
-}
-
-bool SaveRepImage(OutStream &s, const TAuRepImageProps &image)
-{
-    return blockio::writeRecord(s, image, 0);
-}
-
-bool LoadRepImage(InStream &s, TAuRepImageProps &image)
-{
-    return blockio::readRecord(s, image, 0);
-}
-
-QJsonObject DescribeRepImage(const TAuRepImageProps &image)
-{
-    return blockio::describeRecord(image);
-}
-
-bool SaveRepContainer(OutStream &s, const TAuRepContainerProps &container)
-{
-    return blockio::writeRecord(s, container, 0);
-}
-
-bool LoadRepContainer(InStream &s, TAuRepContainerProps &container)
-{
-    return blockio::readRecord(s, container, 0);
-}
-
-QJsonObject DescribeRepContainer(const TAuRepContainerProps &container)
-{
-    return blockio::describeRecord(container);
-}
+PW_BLOCK_FUNCTIONS(RepLabel, TAuRepLabelProps, 0)
+PW_BLOCK_FUNCTIONS(RepDBText, TAuRepDBTextProps, 1)
+PW_BLOCK_FUNCTIONS(RepSysData, TAuRepSysDataProps, 2)
+PW_BLOCK_FUNCTIONS(RepShape, TAuRepShapeProps, 3)
+PW_BLOCK_FUNCTIONS(RepExpr, TAuRepExprProps, 4)
+PW_BLOCK_FUNCTIONS(RepMemo, TAuRepMemoProps, 5)
+PW_BLOCK_FUNCTIONS(RepDBRichText, TAuRepDBRichTextProps, 6)
+PW_BLOCK_FUNCTIONS(RepRichText, TAuRepRichTextProps, 7)
+PW_BLOCK_FUNCTIONS(RepDBImage, TAuRepDBImageProps, 8)
+PW_BLOCK_FUNCTIONS(RepImage, TAuRepImageProps, 9)
+PW_BLOCK_FUNCTIONS(RepContainer, TAuRepContainerProps, 10)
 
 } // namespace pw
