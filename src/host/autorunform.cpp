@@ -5,6 +5,7 @@
 #include "host/dbhost.h"
 #include "host/desktopapplication.h"
 #include "host/loginform.h"
+#include "host/pageview.h"
 #include "methods/methodcatalog.h"
 #include "model/appstate.h"
 #include "model/projectops.h"
@@ -277,8 +278,7 @@ void PageTimers::stop(PageTimer timer)
 
 TAutoRunForm::TAutoRunForm(AppState &state, Executor &executor, QWidget *parent)
     : QWidget(parent, Qt::Window), PageRuntime(state, executor, m_timers),
-      m_app(DesktopApplication::instance()), m_timers(*this, this),
-      m_factory(this, state.IsDesigner && !state.PreviewRunning)
+      m_app(DesktopApplication::instance()), m_timers(*this, this)
 {
     setObjectName(QStringLiteral("AutoRunForm"));
     createWindow();
@@ -301,19 +301,20 @@ void TAutoRunForm::createWindow()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_menuBar = new QMenuBar(this);
-    m_menuBar->setNativeMenuBar(false);
-    layout->setMenuBar(m_menuBar);
-    m_scrollBox = new QScrollArea(this);
-    m_scrollBox->setObjectName(QStringLiteral("ScrollBox1"));
-    m_scrollBox->setFrameShape(QFrame::NoFrame);
-    m_scrollBox->setWidgetResizable(true);
-    layout->addWidget(m_scrollBox, 1);
-    m_statusBar = new QStatusBar(this);
-    m_statusBar->setSizeGripEnabled(false);
-    layout->addWidget(m_statusBar);
+    m_view = new PageView(this, m_state.IsDesigner && !m_state.PreviewRunning, this);
+    layout->addWidget(m_view);
     // Key releases reach the page before its controls.
     m_app.watchKeys();
+}
+
+QMenuBar *TAutoRunForm::menuBar() const
+{
+    return m_view->menuBar();
+}
+
+QStatusBar *TAutoRunForm::statusBar() const
+{
+    return m_view->statusBar();
 }
 
 QWidget *TAutoRunForm::pagePanel() const
@@ -352,34 +353,13 @@ void TAutoRunForm::InitForm(const QString &caption)
 
 void TAutoRunForm::destroyObjects()
 {
-    if (QWidget *panel = pagePanel()) {
-        if (m_scrollBox && m_scrollBox->widget() == panel)
-            m_scrollBox->takeWidget();
-        // The panel takes its children's widgets with it in one sweep, far
-        // cheaper than each record freeing its own widget and telling its
-        // parent; the records then find their widgets gone.
-        delete panel;
-    }
+    m_view->releasePanel(*m_page.PanelObject);
     m_page.PanelObject = std::make_unique<TAuObject>();
 }
 
 void TAutoRunForm::buildPanel()
 {
-    TAuObject &panel = *m_page.PanelObject;
-    panel.ObjectType = otPanel;
-    panel.ObjectName = QStringLiteral("PagePanel");
-    panel.Align = alClient;
-    panel.Visible = true;
-    if (!m_factory.createControl(panel, m_scrollBox))
-        return;
-    // The panel goes into the scroll box before its children exist: the box
-    // shows (and so polishes) what it is given, and a panel without children
-    // is polished at once; the children are polished when the window shows.
-    if (QWidget *w = pagePanel()) {
-        w->setMinimumSize(0, 0);
-        m_scrollBox->setWidget(w);
-    }
-    m_factory.createChildren(panel);
+    m_view->buildPanel(*m_page.PanelObject);
 }
 
 void TAutoRunForm::applyFrame()
@@ -433,65 +413,17 @@ void TAutoRunForm::applyFrame()
 
 void TAutoRunForm::applyMenu()
 {
-    m_menuBar->clear();
-    std::function<void(QWidget *, OwnedList<TMenuItemData> &)> build =
-        [&](QWidget *into, OwnedList<TMenuItemData> &items) {
-            for (TMenuItemData &item : items) {
-                if (item.Caption == QLatin1String("-")) {
-                    if (auto *menu = qobject_cast<QMenu *>(into))
-                        menu->addSeparator();
-                    continue;
-                }
-                if (!item.Items.isEmpty()) {
-                    QMenu *sub = qobject_cast<QMenuBar *>(into)
-                                     ? static_cast<QMenuBar *>(into)->addMenu(item.Caption)
-                                     : static_cast<QMenu *>(into)->addMenu(item.Caption);
-                    sub->setEnabled(item.Enabled);
-                    sub->menuAction()->setVisible(item.Visible);
-                    build(sub, item.Items);
-                    continue;
-                }
-                auto *action = new QAction(item.Caption, into);
-                action->setEnabled(item.Enabled);
-                action->setVisible(item.Visible);
-                action->setCheckable(item.Checked || item.AutoCheck || item.RadioItem);
-                action->setChecked(item.Checked);
-                TMenuItemData *data = &item;
-                connect(action, &QAction::triggered, this, [this, data] {
-                    // A fresh list each time, run and discarded.
-                    TAuActions list;
-                    if (UnpackItemActions(data->Hint, list) && running())
-                        runList(list);
-                });
-                into->addAction(action);
-            }
-        };
-    build(m_menuBar, m_page.MainMenu);
-    m_menuBar->setVisible(!m_page.MainMenu.isEmpty());
+    m_view->buildMenu(m_page.MainMenu, [this](TMenuItemData &item) {
+        // A fresh list each time, run and discarded.
+        TAuActions list;
+        if (UnpackItemActions(item.Hint, list) && running())
+            runList(list);
+    });
 }
 
 void TAutoRunForm::applyStatusBar()
 {
-    for (QLabel *label : std::as_const(m_panelLabels)) {
-        m_statusBar->removeWidget(label);
-        delete label;
-    }
-    m_panelLabels.clear();
-    for (TStatusPanelData &panel : m_page.StatusPanels) {
-        auto *label = new QLabel(panel.Text, m_statusBar);
-        label->setFixedWidth(std::max(panel.Width, 0));
-        label->setAlignment((panel.Alignment == 1   ? Qt::AlignRight
-                             : panel.Alignment == 2 ? Qt::AlignHCenter
-                                                    : Qt::AlignLeft) |
-                            Qt::AlignVCenter);
-        m_statusBar->addWidget(label);
-        m_panelLabels << label;
-    }
-    m_statusBar->setFixedHeight(std::max(m_page.StatusBarHeight, 0));
-    QFont font(m_page.StatusBarFont.Name);
-    font.setPointSize(std::max(m_page.StatusBarFont.Size, 1));
-    m_statusBar->setFont(font);
-    m_statusBar->setVisible(!m_page.StatusPanels.isEmpty());
+    m_view->buildStatusBar(m_page);
 }
 
 void TAutoRunForm::applyIcon()
@@ -763,8 +695,7 @@ void TAutoRunForm::setStatusPanelText(int index, const QString &text)
     if (index < 0 || index >= m_page.StatusPanels.count())
         return;
     m_page.StatusPanels[std::size_t(index)].Text = text;
-    if (index < m_panelLabels.size())
-        m_panelLabels[index]->setText(text);
+    m_view->setStatusPanelText(index, text);
 }
 
 std::optional<SelectionState> TAutoRunForm::selection(TAuObject &object)

@@ -23,6 +23,7 @@ namespace pw {
 class DataSetObject;
 class TAuImageListProps;
 class DesktopApplication;
+class PageView;
 
 struct AppState;
 class Executor;
@@ -105,8 +106,9 @@ public:
     // The page's name lists for the editors.
     PageNameSource names() const;
 
-    QMenuBar *menuBar() const { return m_menuBar; }
-    QStatusBar *statusBar() const { return m_statusBar; }
+    QMenuBar *menuBar() const;
+    QStatusBar *statusBar() const;
+    PageView *view() const { return m_view; }
     QWidget *pagePanel() const;
     // Opacity as set by the page (0 to 255); alpha blending on or off.
     int alpha() const { return m_alpha; }
@@ -184,11 +186,7 @@ private:
     PageTimers m_timers;
     int m_alpha = 255;
     bool m_alphaBlend = false;
-    ObjectFactory m_factory;
-    QMenuBar *m_menuBar = nullptr;
-    QScrollArea *m_scrollBox = nullptr;
-    QStatusBar *m_statusBar = nullptr;
-    QList<QLabel *> m_panelLabels;
+    PageView *m_view = nullptr;
     QEventLoop *m_modalLoop = nullptr;
 };
 
