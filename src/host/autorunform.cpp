@@ -4,9 +4,7 @@
 #include "engine/targets.h"
 #include "host/dbhost.h"
 #include "host/desktopapplication.h"
-#include "host/loginform.h"
 #include "host/pageview.h"
-#include "methods/methodcatalog.h"
 #include "model/appstate.h"
 #include "model/projectops.h"
 #include "objects/props/basicprops.h"
@@ -25,11 +23,9 @@
 #include "storage/records.h"
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -38,19 +34,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QScreen>
-#include <QScrollArea>
-#include <QSet>
 #include <QShowEvent>
-#include <QStatusBar>
 #include <QTextEdit>
 #include <QThread>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
