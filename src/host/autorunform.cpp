@@ -3,8 +3,8 @@
 #include "engine/executor.h"
 #include "engine/targets.h"
 #include "host/dbhost.h"
-#include "host/loginform.h"
-#include "methods/methodcatalog.h"
+#include "host/desktopapplication.h"
+#include "host/pageview.h"
 #include "model/appstate.h"
 #include "model/projectops.h"
 #include "objects/props/basicprops.h"
@@ -23,11 +23,9 @@
 #include "storage/records.h"
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -36,19 +34,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QScreen>
-#include <QScrollArea>
-#include <QSet>
 #include <QShowEvent>
-#include <QStatusBar>
 #include <QTextEdit>
 #include <QThread>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -84,8 +75,6 @@ public:
 
 const ScreenGeometry *g_screen = nullptr;
 int g_fadeDelay = 25;
-QPointer<TAutoRunForm> g_mainPage;
-QPointer<TAutoRunForm> g_background;
 
 } // namespace
 
@@ -197,13 +186,6 @@ void SetFadeStepDelayForTesting(int milliseconds)
     g_fadeDelay = std::max(milliseconds, 0);
 }
 
-Executor &PageExecutor()
-{
-    static MethodCatalog catalog;
-    static Executor executor(App(), &catalog);
-    return executor;
-}
-
 // --- The window -------------------------------------------------------------------
 
 namespace {
@@ -262,33 +244,42 @@ void forEachObject(TAuObject &parent, const std::function<void(TAuObject &)> &vi
 
 TAutoRunForm::TAutoRunForm(QWidget *parent) : TAutoRunForm(App(), PageExecutor(), parent) {}
 
+PageTimers::PageTimers(PageRuntime &page, QObject *context)
+{
+    for (int i = 0; i < 4; ++i) {
+        QTimer &t = m_timers[i];
+        t.setInterval(10);
+        t.setSingleShot(true);
+        QObject::connect(&t, &QTimer::timeout, context,
+                         [&page, i] { page.timerFired(PageTimer(i)); });
+    }
+}
+
+void PageTimers::start(PageTimer timer, int milliseconds)
+{
+    m_timers[int(timer)].start(milliseconds);
+}
+
+void PageTimers::stop(PageTimer timer)
+{
+    m_timers[int(timer)].stop();
+}
+
 TAutoRunForm::TAutoRunForm(AppState &state, Executor &executor, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_state(state), m_executor(executor),
-      m_factory(this, state.IsDesigner && !state.PreviewRunning)
+    : QWidget(parent, Qt::Window), PageRuntime(state, executor, m_timers),
+      m_app(DesktopApplication::instance()), m_timers(*this, this)
 {
     setObjectName(QStringLiteral("AutoRunForm"));
-    for (QTimer *t : {&Timer2, &Timer3, &Timer4, &Timer5}) {
-        t->setInterval(10);
-        t->setSingleShot(true);
-    }
-    connect(&Timer2, &QTimer::timeout, this, &TAutoRunForm::onTimer2);
-    connect(&Timer3, &QTimer::timeout, this, &TAutoRunForm::onTimer3);
-    connect(&Timer4, &QTimer::timeout, this, &TAutoRunForm::onTimer4);
-    connect(&Timer5, &QTimer::timeout, this, &TAutoRunForm::onTimer5);
     createWindow();
     InitForm(QString());
 }
 
 TAutoRunForm::~TAutoRunForm()
 {
-    Timer2.stop();
-    Timer3.stop();
-    Timer4.stop();
-    Timer5.stop();
-    if (g_background == this)
-        g_background = nullptr;
-    if (g_mainPage == this)
-        g_mainPage = nullptr;
+    for (PageTimer t :
+         {PageTimer::GoTo, PageTimer::AfterShow, PageTimer::Close, PageTimer::Refresh})
+        m_timers.stop(t);
+    m_app.pageGone(this);
     if (m_modalLoop)
         m_modalLoop->quit();
     destroyObjects();
@@ -299,24 +290,20 @@ void TAutoRunForm::createWindow()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_menuBar = new QMenuBar(this);
-    m_menuBar->setNativeMenuBar(false);
-    layout->setMenuBar(m_menuBar);
-    m_scrollBox = new QScrollArea(this);
-    m_scrollBox->setObjectName(QStringLiteral("ScrollBox1"));
-    m_scrollBox->setFrameShape(QFrame::NoFrame);
-    m_scrollBox->setWidgetResizable(true);
-    layout->addWidget(m_scrollBox, 1);
-    m_statusBar = new QStatusBar(this);
-    m_statusBar->setSizeGripEnabled(false);
-    layout->addWidget(m_statusBar);
+    m_view = new PageView(this, m_state.IsDesigner && !m_state.PreviewRunning, this);
+    layout->addWidget(m_view);
     // Key releases reach the page before its controls.
-    qApp->installEventFilter(this);
+    m_app.watchKeys();
 }
 
-bool TAutoRunForm::running() const
+QMenuBar *TAutoRunForm::menuBar() const
 {
-    return !m_state.IsDesigner || (m_state.PreviewRunning && IsPreview);
+    return m_view->menuBar();
+}
+
+QStatusBar *TAutoRunForm::statusBar() const
+{
+    return m_view->statusBar();
 }
 
 QWidget *TAutoRunForm::pagePanel() const
@@ -355,34 +342,13 @@ void TAutoRunForm::InitForm(const QString &caption)
 
 void TAutoRunForm::destroyObjects()
 {
-    if (QWidget *panel = pagePanel()) {
-        if (m_scrollBox && m_scrollBox->widget() == panel)
-            m_scrollBox->takeWidget();
-        // The panel takes its children's widgets with it in one sweep, far
-        // cheaper than each record freeing its own widget and telling its
-        // parent; the records then find their widgets gone.
-        delete panel;
-    }
+    m_view->releasePanel(*m_page.PanelObject);
     m_page.PanelObject = std::make_unique<TAuObject>();
 }
 
 void TAutoRunForm::buildPanel()
 {
-    TAuObject &panel = *m_page.PanelObject;
-    panel.ObjectType = otPanel;
-    panel.ObjectName = QStringLiteral("PagePanel");
-    panel.Align = alClient;
-    panel.Visible = true;
-    if (!m_factory.createControl(panel, m_scrollBox))
-        return;
-    // The panel goes into the scroll box before its children exist: the box
-    // shows (and so polishes) what it is given, and a panel without children
-    // is polished at once; the children are polished when the window shows.
-    if (QWidget *w = pagePanel()) {
-        w->setMinimumSize(0, 0);
-        m_scrollBox->setWidget(w);
-    }
-    m_factory.createChildren(panel);
+    m_view->buildPanel(*m_page.PanelObject);
 }
 
 void TAutoRunForm::applyFrame()
@@ -436,65 +402,17 @@ void TAutoRunForm::applyFrame()
 
 void TAutoRunForm::applyMenu()
 {
-    m_menuBar->clear();
-    std::function<void(QWidget *, OwnedList<TMenuItemData> &)> build =
-        [&](QWidget *into, OwnedList<TMenuItemData> &items) {
-            for (TMenuItemData &item : items) {
-                if (item.Caption == QLatin1String("-")) {
-                    if (auto *menu = qobject_cast<QMenu *>(into))
-                        menu->addSeparator();
-                    continue;
-                }
-                if (!item.Items.isEmpty()) {
-                    QMenu *sub = qobject_cast<QMenuBar *>(into)
-                                     ? static_cast<QMenuBar *>(into)->addMenu(item.Caption)
-                                     : static_cast<QMenu *>(into)->addMenu(item.Caption);
-                    sub->setEnabled(item.Enabled);
-                    sub->menuAction()->setVisible(item.Visible);
-                    build(sub, item.Items);
-                    continue;
-                }
-                auto *action = new QAction(item.Caption, into);
-                action->setEnabled(item.Enabled);
-                action->setVisible(item.Visible);
-                action->setCheckable(item.Checked || item.AutoCheck || item.RadioItem);
-                action->setChecked(item.Checked);
-                TMenuItemData *data = &item;
-                connect(action, &QAction::triggered, this, [this, data] {
-                    // A fresh list each time, run and discarded.
-                    TAuActions list;
-                    if (UnpackItemActions(data->Hint, list) && running())
-                        runList(list);
-                });
-                into->addAction(action);
-            }
-        };
-    build(m_menuBar, m_page.MainMenu);
-    m_menuBar->setVisible(!m_page.MainMenu.isEmpty());
+    m_view->buildMenu(m_page.MainMenu, [this](TMenuItemData &item) {
+        // A fresh list each time, run and discarded.
+        TAuActions list;
+        if (UnpackItemActions(item.Hint, list) && running())
+            runList(list);
+    });
 }
 
 void TAutoRunForm::applyStatusBar()
 {
-    for (QLabel *label : std::as_const(m_panelLabels)) {
-        m_statusBar->removeWidget(label);
-        delete label;
-    }
-    m_panelLabels.clear();
-    for (TStatusPanelData &panel : m_page.StatusPanels) {
-        auto *label = new QLabel(panel.Text, m_statusBar);
-        label->setFixedWidth(std::max(panel.Width, 0));
-        label->setAlignment((panel.Alignment == 1   ? Qt::AlignRight
-                             : panel.Alignment == 2 ? Qt::AlignHCenter
-                                                    : Qt::AlignLeft) |
-                            Qt::AlignVCenter);
-        m_statusBar->addWidget(label);
-        m_panelLabels << label;
-    }
-    m_statusBar->setFixedHeight(std::max(m_page.StatusBarHeight, 0));
-    QFont font(m_page.StatusBarFont.Name);
-    font.setPointSize(std::max(m_page.StatusBarFont.Size, 1));
-    m_statusBar->setFont(font);
-    m_statusBar->setVisible(!m_page.StatusPanels.isEmpty());
+    m_view->buildStatusBar(m_page);
 }
 
 void TAutoRunForm::applyIcon()
@@ -630,40 +548,6 @@ void TAutoRunForm::AfterLoadDoObjects(TAuObject &parent, bool beforeFade)
     });
 }
 
-void TAutoRunForm::runList(TAuActions &list)
-{
-    m_executor.RunEvent(list, *this);
-}
-
-bool TAutoRunForm::CallCustomMethod(const QString &name)
-{
-    TAuActions *list = m_page.CustomMethods.find(name, scriptType());
-    if (!list)
-        return false;
-    runList(*list);
-    return true;
-}
-
-void TAutoRunForm::FireCustomEvent(TAuObject *sender, const QString &eventName)
-{
-    TAuActionsGroup *group =
-        sender ? customEventsOf(sender->Properties.get()) : &m_page.CustomEvents;
-    if (!group)
-        return;
-    if (TAuActions *list = group->find(eventName, scriptType()))
-        runList(*list);
-}
-
-TAuObject *TAutoRunForm::GetAuObjectFromName(const QString &name)
-{
-    return FindPageObject(pageRoot(), name, scriptType());
-}
-
-TMenuItemData *TAutoRunForm::GetMenuItemFromName(const QString &name)
-{
-    return FindMenuItem(menuItems(), name, scriptType());
-}
-
 DataSetObject *TAutoRunForm::GetDataSourceFromName(const QString &objectName)
 {
     TAuObject *object = GetAuObjectFromName(objectName);
@@ -680,93 +564,13 @@ TAuImageListProps *TAutoRunForm::GetImageListFromName(const QString &objectName)
     return dynamic_cast<TAuImageListProps *>(object->Properties.get());
 }
 
-bool TAutoRunForm::IsNewObjectName(const QString &objectName) const
-{
-    return !m_page.PanelObject || !NameUsedOnPage(*m_page.PanelObject, objectName);
-}
-
-QString TAutoRunForm::GetNewObjectName(TObjectType type) const
-{
-    return NewObjectName(m_page.PanelObject.get(), nullptr, type, apstScript);
-}
-
-void TAutoRunForm::SetPasteObjectName(TAuObject &object, bool clear)
-{
-    std::vector<TAuObject *> subtree{&object};
-    for (std::size_t i = 0; i < subtree.size(); ++i)
-        for (TAuObject &child : subtree[i]->Objects)
-            subtree.push_back(&child);
-    if (clear) {
-        for (TAuObject *o : subtree)
-            if (!o->ObjectName.isEmpty() && !IsNewObjectName(o->ObjectName))
-                o->ObjectName.clear();
-        return;
-    }
-    // New names are also kept apart from the names inside the pasted group,
-    // which is not on the page yet: two nameless buttons get two names.
-    QSet<QString> taken;
-    for (const TAuObject *o : subtree)
-        if (!o->ObjectName.isEmpty())
-            taken.insert(o->ObjectName.toLower());
-    for (TAuObject *o : subtree) {
-        if (!o->ObjectName.isEmpty())
-            continue;
-        const QString stem = ObjectTypeStem(o->ObjectType);
-        for (int n = 1;; ++n) {
-            const QString name = stem + QString::number(n);
-            if (!taken.contains(name.toLower()) && IsNewObjectName(name)) {
-                o->ObjectName = name;
-                taken.insert(name.toLower());
-                break;
-            }
-        }
-    }
-}
-
 PageNameSource TAutoRunForm::names() const
 {
     return {m_page.PanelObject.get(), &m_page.MainMenu, &m_page.StatusPanels,
             m_state.Project.AppScriptType};
 }
 
-void TAutoRunForm::setMainPage(TAutoRunForm *page)
-{
-    g_mainPage = page;
-}
-
-TAutoRunForm *TAutoRunForm::mainPage()
-{
-    return g_mainPage.data();
-}
-
-TAutoRunForm *TAutoRunForm::fullScreenBackgroundPage()
-{
-    return g_background.data();
-}
-
 // --- Host ---------------------------------------------------------------------------
-
-RunMode TAutoRunForm::runMode() const
-{
-    if (m_state.IsDesigner && !m_state.PreviewRunning)
-        return RunMode::Designer;
-    return RunMode::Desktop;
-}
-
-TAppScriptType TAutoRunForm::scriptType() const
-{
-    return m_state.Project.AppScriptType;
-}
-
-OwnedList<TVariable> *TAutoRunForm::pageVariables()
-{
-    return m_hasPage ? &m_page.Variables : nullptr;
-}
-
-OwnedList<TVariable> *TAutoRunForm::projectVariables()
-{
-    return &m_state.Project.Variables;
-}
 
 void TAutoRunForm::showActionError(const QString &message)
 {
@@ -774,84 +578,6 @@ void TAutoRunForm::showActionError(const QString &message)
 }
 
 // --- Pages ------------------------------------------------------------------------
-
-ActionHost *TAutoRunForm::openPage(int index, PageOpenMode mode, bool anyKeyCloses,
-                                   int closeAfterMs)
-{
-    if (index < 0 || index >= m_state.Project.Forms.count())
-        return nullptr;
-    auto *form = new TAutoRunForm(m_state, m_executor);
-    form->IsPreview = false;
-    if (!form->LoadForm(index, false)) {
-        delete form;
-        return nullptr;
-    }
-    form->CloseFree = true;
-    if (mode == PageOpenMode::FullScreenBackground) {
-        form->m_page.BorderStyle = 0;
-        form->applyFrame();
-        form->m_page.FormWindowState = 2;
-        form->setEnabled(false);
-        form->IsFullScreenBackground = true;
-        QPointer<TAutoRunForm> previous = g_background;
-        g_background = form;
-        if (previous && previous != form)
-            previous->closePage();
-    }
-    form->IsModal = mode == PageOpenMode::Modal;
-    form->CloseAfterMs = closeAfterMs;
-    form->AnyKeyClose = anyKeyCloses;
-    form->LogInResult = false;
-    if (form->IsModal) {
-        form->CloseFree = false;
-        form->setWindowModality(Qt::ApplicationModal);
-        QEventLoop loop;
-        QPointer<TAutoRunForm> guard = form;
-        form->m_modalLoop = &loop;
-        form->show();
-        if (!form->Closed)
-            loop.exec();
-        if (!guard)
-            return nullptr;
-        form->m_modalLoop = nullptr;
-        return form;
-    }
-    form->setAttribute(Qt::WA_DeleteOnClose, true);
-    if (mode == PageOpenMode::FullScreenBackground)
-        form->showMaximized();
-    else
-        form->show();
-    if (mode == PageOpenMode::FullScreenBackground)
-        if (TAutoRunForm *main = mainPage(); main && main != form)
-            main->raise();
-    return nullptr;
-}
-
-void TAutoRunForm::releasePage(ActionHost *closedModalPage)
-{
-    if (auto *form = dynamic_cast<TAutoRunForm *>(closedModalPage))
-        form->deleteLater();
-}
-
-void TAutoRunForm::goToPage(int index)
-{
-    Timer2Tag = index;
-    Timer2.start(10);
-}
-
-void TAutoRunForm::closePage()
-{
-    Timer4.start(10);
-}
-
-bool TAutoRunForm::closeMainPage()
-{
-    TAutoRunForm *main = mainPage();
-    if (!main)
-        return false;
-    main->closePage();
-    return true;
-}
 
 void TAutoRunForm::setWindowState(WindowState state)
 {
@@ -866,78 +592,6 @@ void TAutoRunForm::setWindowState(WindowState state)
         QWidget::setWindowState(Qt::WindowNoState);
         break;
     }
-}
-
-void TAutoRunForm::minimizeApplication()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible())
-            w->showMinimized();
-}
-
-void TAutoRunForm::restoreApplication()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isMinimized())
-            w->showNormal();
-}
-
-MessageAnswer TAutoRunForm::showMessage(const QString &text, const QString &caption,
-                                        MessageKind kind)
-{
-    platform::MessageRequest r{text, caption, platform::MessageIcon::None,
-                               platform::MessageButtons::Ok};
-    switch (kind) {
-    case MessageKind::Warning:
-        r.icon = platform::MessageIcon::Warning;
-        break;
-    case MessageKind::Information:
-        r.icon = platform::MessageIcon::Information;
-        break;
-    case MessageKind::Error:
-        r.icon = platform::MessageIcon::Error;
-        break;
-    case MessageKind::YesNo:
-        r.icon = platform::MessageIcon::Question;
-        r.buttons = platform::MessageButtons::YesNo;
-        break;
-    case MessageKind::YesNoCancel:
-        r.icon = platform::MessageIcon::Question;
-        r.buttons = platform::MessageButtons::YesNoCancel;
-        break;
-    case MessageKind::Plain:
-        break;
-    }
-    switch (platform::ShowMessage(r)) {
-    case platform::MessageResult::Yes:
-        return MessageAnswer::Yes;
-    case platform::MessageResult::No:
-        return MessageAnswer::No;
-    case platform::MessageResult::Cancel:
-        return MessageAnswer::Cancel;
-    default:
-        return r.buttons == platform::MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Yes;
-    }
-}
-
-void TAutoRunForm::shellExecute(const ShellRequest &request)
-{
-    if (request.file.isEmpty())
-        return;
-    if (ShellTargetOf(request.file) == ShellTarget::Open) {
-        const QUrl url = QUrl::fromUserInput(request.file, request.folder);
-        QDesktopServices::openUrl(url);
-        return;
-    }
-    if (request.wait) {
-        QProcess process;
-        if (!request.folder.isEmpty())
-            process.setWorkingDirectory(request.folder);
-        process.start(request.file, request.arguments);
-        process.waitForFinished(-1);
-        return;
-    }
-    QProcess::startDetached(request.file, request.arguments, request.folder);
 }
 
 // --- Objects ------------------------------------------------------------------------
@@ -1030,8 +684,7 @@ void TAutoRunForm::setStatusPanelText(int index, const QString &text)
     if (index < 0 || index >= m_page.StatusPanels.count())
         return;
     m_page.StatusPanels[std::size_t(index)].Text = text;
-    if (index < m_panelLabels.size())
-        m_panelLabels[index]->setText(text);
+    m_view->setStatusPanelText(index, text);
 }
 
 std::optional<SelectionState> TAutoRunForm::selection(TAuObject &object)
@@ -1074,8 +727,7 @@ void TAutoRunForm::objectEvent(TAuObject &object, EventKind kind, const QPoint &
         runList(object.OnClickActions);
         if (!self)
             return;
-        if (AnyKeyClose || (IsPreview && &object == m_page.PanelObject.get()))
-            Timer4.start(10);
+        objectClicked(object);
         break;
     }
     case EventKind::DblClick:
@@ -1140,69 +792,53 @@ void TAutoRunForm::treeSelectionChanged(TAuObject &tree)
 void TAutoRunForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (event->spontaneous() || CancelOnShowEvent)
+    if (event->spontaneous())
         return;
-    CancelTreeViewEvent = false;
-    if (!running() || !m_hasPage)
-        return;
-    QPointer<TAutoRunForm> self = this;
-    runList(m_page.OnShowActions);
-    if (self)
-        Timer3.start(10);
+    pageShown();
 }
 
-void TAutoRunForm::onTimer3()
+void TAutoRunForm::closeEvent(QCloseEvent *event)
 {
-    Timer3.stop();
-    if (!m_hasPage)
+    if (!closeQuery()) {
+        event->ignore();
         return;
+    }
+    event->accept();
+    closing();
+    QWidget::closeEvent(event);
+}
+
+// --- The window's part of the life cycle -------------------------------------------
+
+bool TAutoRunForm::loadPage(int index)
+{
+    return LoadForm(index, true);
+}
+
+bool TAutoRunForm::closeWindow()
+{
+    return close();
+}
+
+void TAutoRunForm::afterLoadObjects(bool beforeFade)
+{
+    AfterLoadDoObjects(*m_page.PanelObject, beforeFade);
+}
+
+void TAutoRunForm::repaintPagePanel()
+{
     if (QWidget *panel = pagePanel())
         panel->repaint();
-    AfterLoadDoObjects(*m_page.PanelObject, true);
-    DoFadeIn();
-    if (CloseAfterMs > 100)
-        Timer4.start(CloseAfterMs);
-    AfterLoadDoObjects(*m_page.PanelObject, false);
 }
 
-void TAutoRunForm::onTimer4()
+void TAutoRunForm::hidePagePanel()
 {
-    Timer4.stop();
-    if (Closed)
-        return;
-    // Never free the lists while one of them runs (a nested message loop).
-    if (runDepth() > 0) {
-        Timer4.start(10);
-        return;
-    }
-    Closed = true;
-    if (!close())
-        Closed = false;
-}
-
-void TAutoRunForm::onTimer2()
-{
-    Timer2.stop();
-    if (Timer2Tag < 0 || Timer2Tag >= m_state.Project.Forms.count())
-        return;
-    if (runDepth() > 0) {
-        Timer2.start(10);
-        return;
-    }
     if (QWidget *panel = pagePanel())
         panel->hide();
-    if (!LoadForm(Timer2Tag, true))
-        return;
-    if (QWidget *panel = pagePanel())
-        panel->repaint();
-    AfterLoadDoObjects(*m_page.PanelObject, true);
-    AfterLoadDoObjects(*m_page.PanelObject, false);
-    onTimer5();
 }
 
-void TAutoRunForm::onTimer5()
+void TAutoRunForm::refreshListViews()
 {
-    Timer5.stop();
     forEachObject(*m_page.PanelObject, [](TAuObject &o) {
         if (o.ObjectType == otListView)
             if (QWidget *w = widgetOf(o))
@@ -1210,108 +846,84 @@ void TAutoRunForm::onTimer5()
     });
 }
 
-bool TAutoRunForm::eventFilter(QObject *watched, QEvent *event)
+void TAutoRunForm::releaseObjects()
 {
-    if (event->type() == QEvent::KeyRelease && isActiveWindow()) {
-        auto *w = qobject_cast<QWidget *>(watched);
-        if (w && w->window() == this && m_hasPage && (AnyKeyClose || (IsPreview && running())))
-            Timer4.start(10);
-    }
-    return QWidget::eventFilter(watched, event);
+    if (QWidget *focus = focusWidget())
+        focus->clearFocus();
+    destroyObjects();
 }
 
-void TAutoRunForm::closeEvent(QCloseEvent *event)
+void TAutoRunForm::pageClosed()
 {
-    if (running() && m_hasPage && !IsPreview) {
-        OnCloseQuery_CanClose = true;
-        FireCustomEvent(nullptr, QStringLiteral("OnCloseQuery"));
-        if (!OnCloseQuery_CanClose) {
-            Closed = false;
-            event->ignore();
-            return;
-        }
-    }
-    if (runDepth() > 0) {
-        // The page's own list is still running: close when it has returned.
-        Closed = false;
-        event->ignore();
-        Timer4.start(10);
-        return;
-    }
-    event->accept();
-    closeHandling();
-    QWidget::closeEvent(event);
-}
-
-void TAutoRunForm::closeHandling()
-{
-    if (CloseEvented)
-        return;
-    CloseEvented = true;
-    Closed = true;
-    Timer2.stop();
-    Timer3.stop();
-    Timer4.stop();
-    if (running() && m_hasPage) {
-        DoFadeOut();
-        runList(m_page.OnCloseActions);
-        if (this == mainPage() && !m_state.IsDesigner)
-            runExitActions();
-        m_page.OnShowActions.clear();
-        m_page.OnCloseActions.clear();
-        if (QWidget *focus = focusWidget())
-            focus->clearFocus();
-        destroyObjects();
-        m_page.Variables.clear();
-        m_page.CustomMethods.clear();
-        m_page.CustomEvents.clear();
-        m_hasPage = false;
-        scopesChanged();
-        objectsChanged();
-    }
-    if (g_background == this)
-        g_background = nullptr;
+    m_app.backgroundClosed(this);
     if (m_modalLoop)
         m_modalLoop->quit();
     if (this == mainPage() && !m_state.IsDesigner)
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
-void TAutoRunForm::runExitActions()
+ActionHost *TAutoRunForm::exitListHost()
 {
-    TAutoRunForm host(m_state, m_executor);
-    m_executor.RunEvent(m_state.Project.OnExitActions, host);
+    return this == mainPage() && !m_state.IsDesigner ? &m_app : nullptr;
 }
 
-// --- Start of a built desktop application --------------------------------------------
-
-std::unique_ptr<TAutoRunForm> StartDesktopApplication(AppState &state, Executor &executor)
+TAuActionsGroup *TAutoRunForm::objectCustomEvents(TAuObject &object)
 {
-    {
-        // The window that start actions run in: off screen, one pixel.
-        TAutoRunForm startHost(state, executor);
-        startHost.setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-        startHost.setFixedSize(1, 1);
-        startHost.move(-20, 0);
-        const TAutoRunProject &p = state.Project;
-        if (!state.StopRequested && p.ApplicationType == atNormal && !p.UserName.isEmpty()) {
-            if (!TLoginForm::Run(p))
-                state.StopRequested = true;
-        }
-        if (!state.StopRequested)
-            executor.RunEvent(state.Project.OnStartActions, startHost);
-    }
-    if (state.StopRequested || state.Project.Forms.isEmpty())
-        return nullptr;
-    auto main = std::make_unique<TAutoRunForm>(state, executor);
-    TAutoRunForm::setMainPage(main.get());
-    if (!main->LoadForm(0, false)) {
-        TAutoRunForm::setMainPage(nullptr);
-        return nullptr;
-    }
-    main->FormIndex = 0;
-    main->show();
-    return main;
+    return customEventsOf(object.Properties.get());
+}
+
+// --- Effects of the whole application: the application's --------------------------
+
+ActionHost *TAutoRunForm::openPage(int index, PageOpenMode mode, bool anyKeyCloses,
+                                   int closeAfterMs)
+{
+    return m_app.openPage(index, mode, anyKeyCloses, closeAfterMs);
+}
+
+void TAutoRunForm::releasePage(ActionHost *closedModalPage)
+{
+    m_app.releasePage(closedModalPage);
+}
+
+bool TAutoRunForm::closeMainPage()
+{
+    return m_app.closeMainPage();
+}
+
+void TAutoRunForm::minimizeApplication()
+{
+    m_app.minimizeApplication();
+}
+
+void TAutoRunForm::restoreApplication()
+{
+    m_app.restoreApplication();
+}
+
+MessageAnswer TAutoRunForm::showMessage(const QString &text, const QString &caption,
+                                        MessageKind kind)
+{
+    return m_app.showMessage(text, caption, kind);
+}
+
+void TAutoRunForm::shellExecute(const ShellRequest &request)
+{
+    m_app.shellExecute(request);
+}
+
+void TAutoRunForm::setMainPage(TAutoRunForm *page)
+{
+    DesktopApplication::instance().setMainPage(page);
+}
+
+TAutoRunForm *TAutoRunForm::mainPage()
+{
+    return DesktopApplication::instance().mainPage();
+}
+
+TAutoRunForm *TAutoRunForm::fullScreenBackgroundPage()
+{
+    return DesktopApplication::instance().backgroundPage();
 }
 
 } // namespace pw

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/actionhost.h"
+#include "engine/pageruntime.h"
 #include "host/namelists.h"
 #include "host/objectfactory.h"
 #include "model/pagedata.h"
@@ -22,6 +22,8 @@ namespace pw {
 
 class DataSetObject;
 class TAuImageListProps;
+class DesktopApplication;
+class PageView;
 
 struct AppState;
 class Executor;
@@ -50,12 +52,25 @@ std::vector<int> FadeOutValues(int from, int stepPercent);
 // Tests shorten the 25 ms between fade steps.
 void SetFadeStepDelayForTesting(int milliseconds);
 
-// A page host: one window that shows one page of the project, runs its event
-// lists through the executor and carries out the page commands. The designer
-// keeps one to hold the page being edited (no show or close lists, no named
+// Runs out the page's timers on the event loop: the deferred page change,
+// the work after the window has appeared, the delayed close, the refresh of
+// list views.
+class PageTimers : public PageScheduler
+{
+public:
+    PageTimers(PageRuntime &page, QObject *context);
+    void start(PageTimer timer, int milliseconds) override;
+    void stop(PageTimer timer) override;
+
+private:
+    QTimer m_timers[4];
+};
+
+// The desktop page window: the page's life cycle (PageRuntime) drawn in a
+// window, with the effects of ActionHost on the desktop. The designer keeps
+// one to hold the page being edited (no show or close lists, no named
 // events); a preview window and every page of a desktop application are one.
-// A host with no page loaded runs the project's start and exit lists.
-class TAutoRunForm : public QWidget, public ActionHost, private ObjectEventSink
+class TAutoRunForm : public QWidget, public PageRuntime, private ObjectEventSink
 {
     Q_OBJECT
 
@@ -83,33 +98,17 @@ public:
     // Data-set work after a load (host/dbhost.cpp).
     virtual void DoDBObjects();
 
-    bool CallCustomMethod(const QString &name);
-    // Runs the first named list of the sender's CustomEvents (the page's when
-    // sender is null).
-    void FireCustomEvent(TAuObject *sender, const QString &eventName);
-
-    TAuObject *GetAuObjectFromName(const QString &name);
-    TMenuItemData *GetMenuItemFromName(const QString &name);
     // The run-time data set of a table or query object of the page, else null.
     DataSetObject *GetDataSourceFromName(const QString &objectName);
     // The props (images and tray settings) of an image list object, else null.
     TAuImageListProps *GetImageListFromName(const QString &objectName);
 
-    // Naming on the page, by the whole-page rule (any depth, letter case
-    // ignored): a name no object of the page has; the type's stem with the
-    // first number that gives one; and for pasted objects, with `clear` the
-    // names in use are emptied, without it the empty names filled.
-    bool IsNewObjectName(const QString &objectName) const;
-    QString GetNewObjectName(TObjectType type) const;
-    void SetPasteObjectName(TAuObject &object, bool clear);
-
     // The page's name lists for the editors.
     PageNameSource names() const;
 
-    // The page's stored content and window settings.
-    TPageData &page() { return m_page; }
-    QMenuBar *menuBar() const { return m_menuBar; }
-    QStatusBar *statusBar() const { return m_statusBar; }
+    QMenuBar *menuBar() const;
+    QStatusBar *statusBar() const;
+    PageView *view() const { return m_view; }
     QWidget *pagePanel() const;
     // Opacity as set by the page (0 to 255); alpha blending on or off.
     int alpha() const { return m_alpha; }
@@ -122,55 +121,14 @@ public:
     static TAutoRunForm *mainPage();
     static TAutoRunForm *fullScreenBackgroundPage();
 
-    // The fields of the window.
-    int MoveX = 0;
-    int MoveY = 0;
-    bool Closed = false;
-    bool CloseEvented = false;
-    bool CancelTreeViewEvent = true;
-    bool CloseFree = false;
-    bool IsModal = false;
-    bool IsFullScreenBackground = false;
-    bool AnyKeyClose = false;
-    int CloseAfterMs = 0;
-    bool LogInResult = false;
-    bool DataChanged = false;
-    int FormIndex = -1;
-    bool IsPreview = false;
-    bool CancelOnShowEvent = false;
-    bool OnCloseQuery_CanClose = true;
-
     // Host
-    RunMode runMode() const override;
-    TAppScriptType scriptType() const override;
-    OwnedList<TVariable> *pageVariables() override;
-    OwnedList<TVariable> *projectVariables() override;
     void showActionError(const QString &message) override;
 
     // ActionHost
-    bool hasPage() const override { return m_hasPage; }
-    int pageIndex() const override { return FormIndex; }
     bool isModal() const override { return IsModal; }
-    TAuObject *pageRoot() override { return m_hasPage ? m_page.PanelObject.get() : nullptr; }
-    OwnedList<TMenuItemData> *menuItems() override
-    {
-        return m_hasPage ? &m_page.MainMenu : nullptr;
-    }
-    OwnedList<TStatusPanelData> *statusPanels() override
-    {
-        return m_hasPage ? &m_page.StatusPanels : nullptr;
-    }
-    TAuActionsGroup *pageCustomMethods() override
-    {
-        return m_hasPage ? &m_page.CustomMethods : nullptr;
-    }
-    qint32 formResult() const override { return m_formResult; }
-    void setFormResult(qint32 result) override { m_formResult = result; }
     ActionHost *openPage(int index, PageOpenMode mode, bool anyKeyCloses,
                          int closeAfterMs) override;
     void releasePage(ActionHost *closedModalPage) override;
-    void goToPage(int index) override;
-    void closePage() override;
     bool closeMainPage() override;
     void setWindowState(WindowState state) override;
     void minimizeApplication() override;
@@ -193,15 +151,27 @@ public:
     void objectEvent(TAuObject &object, EventKind kind, const QPoint &pos) override;
     void objectCustomEvent(TAuObject &object, const QString &name) override;
 
-    // The page runs as at run time: a built application or a preview.
-    bool running() const;
-
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // PageRuntime: the window's part
+    bool loadPage(int index) override;
+    bool closeWindow() override;
+    void afterLoadObjects(bool beforeFade) override;
+    void fadeIn() override { DoFadeIn(); }
+    void fadeOut() override { DoFadeOut(); }
+    void repaintPagePanel() override;
+    void hidePagePanel() override;
+    void refreshListViews() override;
+    void releaseObjects() override;
+    void pageClosed() override;
+    ActionHost *exitListHost() override;
+    TAuActionsGroup *objectCustomEvents(TAuObject &object) override;
 
 private:
+    friend class DesktopApplication;
+
     void createWindow();
     void buildPanel();
     void destroyObjects();
@@ -210,45 +180,24 @@ private:
     void applyStatusBar();
     void applyIcon();
     void setAlpha(int value);
-    void runList(TAuActions &list);
     void treeSelectionChanged(TAuObject &tree);
-    void onTimer2();
-    void onTimer3();
-    void onTimer4();
-    void onTimer5();
-    void closeHandling();
-    void runExitActions();
 
-    AppState &m_state;
-    Executor &m_executor;
-    TPageData m_page;
-    bool m_hasPage = false;
-    qint32 m_formResult = 0;
+    DesktopApplication &m_app;
+    PageTimers m_timers;
     int m_alpha = 255;
     bool m_alphaBlend = false;
-    ObjectFactory m_factory;
-    QMenuBar *m_menuBar = nullptr;
-    QScrollArea *m_scrollBox = nullptr;
-    QStatusBar *m_statusBar = nullptr;
-    QList<QLabel *> m_panelLabels;
+    PageView *m_view = nullptr;
     QEventLoop *m_modalLoop = nullptr;
-
-public:
-    // Deferred page change (its target in the tag), work after the window
-    // has appeared, delayed close, refresh of list views.
-    QTimer Timer2;
-    QTimer Timer3;
-    QTimer Timer4;
-    QTimer Timer5;
-    int Timer2Tag = -1;
 };
 
-// The executor of the program's pages, with the method catalog.
+// The executor of the program's pages, with the method catalog: the
+// application's (DesktopApplication).
 Executor &PageExecutor();
 
 // Runs the start of a built desktop application: login, start actions, the
 // main page showing page 0. Null when the program is to end (login failed, an
-// exit among the start actions, no page).
+// exit among the start actions, no page). The state and executor are the
+// application's own (App(), PageExecutor()).
 std::unique_ptr<TAutoRunForm> StartDesktopApplication(AppState &state, Executor &executor);
 
 } // namespace pw

@@ -564,4 +564,64 @@ TEST_F(PageHost, DesignerRoleRunsNoPageLists)
     EXPECT_TRUE(host.GetAuObjectFromName("B")); // the designer's page stays
 }
 
+// A key released anywhere in a page opened with the any-key switch closes
+// it; the same key in another page window does not.
+TEST_F(PageHost, AnyKeyCloseOnAKeyRelease)
+{
+    TPageData page;
+    page.FormFade = false;
+    addObject(*page.PanelObject, otEdit, "Edit1");
+    addPage(page, "Closes");
+    addPage(page, "Stays");
+    TAutoRunForm host(App(), executor());
+    host.openPage(0, PageOpenMode::Normal, true, 0);
+    host.openPage(1, PageOpenMode::Normal, false, 0);
+    QPointer<TAutoRunForm> closes = openWindow(0);
+    QPointer<TAutoRunForm> stays = openWindow(1);
+    ASSERT_TRUE(closes && stays);
+    for (TAutoRunForm *w : {stays.data(), closes.data()}) {
+        QApplication::setActiveWindow(w);
+        QTRY_VERIFY_WITH_TIMEOUT(w->isActiveWindow(), 1000);
+        auto *edit = qobject_cast<QWidget *>(w->GetAuObjectFromName("Edit1")->ObjectControl.data());
+        ASSERT_TRUE(edit);
+        QTest::keyRelease(edit, Qt::Key_A);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(closes.isNull(), 1000);
+    EXPECT_TRUE(stays && !stays->closed());
+}
+
+// The project's start and exit lists run on the application itself: no
+// window is made for them, and the main page's close runs the exit list
+// after the page's own close list.
+TEST_F(PageHost, StartAndExitListsRunWithoutAWindow)
+{
+    TPageData page;
+    page.FormFade = false;
+    addMessage(page.OnCloseActions, "closing");
+    addPage(page, "Main");
+    addMessage(App().Project.OnStartActions, "start");
+    addMessage(App().Project.OnExitActions, "exit");
+    QList<int> pageWindows;
+    platform::SetMessageHandler([&](const platform::MessageRequest &r) {
+        messages << r.text;
+        int count = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<TAutoRunForm *>(w))
+                ++count;
+        pageWindows << count;
+        return platform::MessageResult::Ok;
+    });
+    std::unique_ptr<TAutoRunForm> main = StartDesktopApplication(App(), executor());
+    ASSERT_TRUE(main);
+    EXPECT_EQ(TAutoRunForm::mainPage(), main.get());
+    main->closePage();
+    QTRY_VERIFY_WITH_TIMEOUT(main->closed() && !main->hasPage(), 1000);
+    EXPECT_EQ(messages, (QStringList{"start", "closing", "exit"}));
+    // None while starting; only the main page itself while closing.
+    EXPECT_EQ(pageWindows, (QList<int>{0, 1, 1}));
+    QCoreApplication::processEvents();
+    main.reset();
+    EXPECT_FALSE(TAutoRunForm::mainPage());
+}
+
 } // namespace

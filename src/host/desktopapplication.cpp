@@ -1,0 +1,312 @@
+#include "host/desktopapplication.h"
+
+#include "database/generalform.h"
+#include "host/autorunform.h"
+#include "host/loginform.h"
+#include "model/appstate.h"
+#include "platform/messagebox.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QUrl>
+
+namespace pw {
+
+namespace {
+
+// Hands a key release to the page window it happened in, before the
+// focused control sees it (the window's key preview).
+class PageKeyFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyRelease)
+            if (auto *w = qobject_cast<QWidget *>(watched))
+                if (auto *page = qobject_cast<TAutoRunForm *>(w->window());
+                    page && page->isActiveWindow())
+                    page->keyReleased();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+DesktopApplication::DesktopApplication(AppState &state)
+    : m_state(state), m_executor(state, &m_catalog)
+{}
+
+DesktopApplication::~DesktopApplication()
+{
+    delete m_keyFilter.data();
+}
+
+DesktopApplication &DesktopApplication::instance()
+{
+    static DesktopApplication application(App());
+    return application;
+}
+
+Executor &PageExecutor()
+{
+    return DesktopApplication::instance().executor();
+}
+
+void DesktopApplication::watchKeys()
+{
+    if (m_keyFilter || !qApp)
+        return;
+    m_keyFilter = new PageKeyFilter(qApp);
+    qApp->installEventFilter(m_keyFilter);
+}
+
+TAutoRunForm *DesktopApplication::mainPage() const
+{
+    return m_mainPage.data();
+}
+
+void DesktopApplication::setMainPage(TAutoRunForm *page)
+{
+    m_mainPage = page;
+}
+
+TAutoRunForm *DesktopApplication::backgroundPage() const
+{
+    return m_background.data();
+}
+
+void DesktopApplication::setBackgroundPage(TAutoRunForm *form)
+{
+    QPointer<TAutoRunForm> previous = m_background;
+    m_background = form;
+    if (previous && previous != form)
+        previous->closePage();
+}
+
+void DesktopApplication::backgroundClosed(TAutoRunForm *page)
+{
+    if (m_background == page)
+        m_background = nullptr;
+}
+
+void DesktopApplication::pageGone(TAutoRunForm *page)
+{
+    if (m_background == page)
+        m_background = nullptr;
+    if (m_mainPage == page)
+        m_mainPage = nullptr;
+}
+
+// --- Host ---------------------------------------------------------------------------
+
+RunMode DesktopApplication::runMode() const
+{
+    if (m_state.IsDesigner && !m_state.PreviewRunning)
+        return RunMode::Designer;
+    return RunMode::Desktop;
+}
+
+TAppScriptType DesktopApplication::scriptType() const
+{
+    return m_state.Project.AppScriptType;
+}
+
+OwnedList<TVariable> *DesktopApplication::projectVariables()
+{
+    return &m_state.Project.Variables;
+}
+
+void DesktopApplication::showActionError(const QString &message)
+{
+    platform::ShowMessage(message, QStringLiteral("Error"), platform::MessageIcon::Error);
+}
+
+// --- Pages ------------------------------------------------------------------------
+
+ActionHost *DesktopApplication::openPage(int index, PageOpenMode mode, bool anyKeyCloses,
+                                         int closeAfterMs)
+{
+    if (index < 0 || index >= m_state.Project.Forms.count())
+        return nullptr;
+    auto *form = new TAutoRunForm(m_state, m_executor);
+    form->IsPreview = false;
+    if (!form->LoadForm(index, false)) {
+        delete form;
+        return nullptr;
+    }
+    form->CloseFree = true;
+    if (mode == PageOpenMode::FullScreenBackground) {
+        form->m_page.BorderStyle = 0;
+        form->applyFrame();
+        form->m_page.FormWindowState = 2;
+        form->setEnabled(false);
+        form->IsFullScreenBackground = true;
+        setBackgroundPage(form);
+    }
+    form->IsModal = mode == PageOpenMode::Modal;
+    form->CloseAfterMs = closeAfterMs;
+    form->AnyKeyClose = anyKeyCloses;
+    form->LogInResult = false;
+    if (form->IsModal) {
+        form->CloseFree = false;
+        form->setWindowModality(Qt::ApplicationModal);
+        QEventLoop loop;
+        QPointer<TAutoRunForm> guard = form;
+        form->m_modalLoop = &loop;
+        form->show();
+        if (!form->Closed)
+            loop.exec();
+        if (!guard)
+            return nullptr;
+        form->m_modalLoop = nullptr;
+        return form;
+    }
+    form->setAttribute(Qt::WA_DeleteOnClose, true);
+    if (mode == PageOpenMode::FullScreenBackground)
+        form->showMaximized();
+    else
+        form->show();
+    if (mode == PageOpenMode::FullScreenBackground)
+        if (TAutoRunForm *main = mainPage(); main && main != form)
+            main->raise();
+    return nullptr;
+}
+
+void DesktopApplication::releasePage(ActionHost *closedModalPage)
+{
+    if (auto *form = dynamic_cast<TAutoRunForm *>(closedModalPage))
+        form->deleteLater();
+}
+
+bool DesktopApplication::closeMainPage()
+{
+    TAutoRunForm *main = mainPage();
+    if (!main)
+        return false;
+    main->closePage();
+    return true;
+}
+
+void DesktopApplication::minimizeApplication()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            w->showMinimized();
+}
+
+void DesktopApplication::restoreApplication()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isMinimized())
+            w->showNormal();
+}
+
+MessageAnswer DesktopApplication::showMessage(const QString &text, const QString &caption,
+                                              MessageKind kind)
+{
+    platform::MessageRequest r{text, caption, platform::MessageIcon::None,
+                               platform::MessageButtons::Ok};
+    switch (kind) {
+    case MessageKind::Warning:
+        r.icon = platform::MessageIcon::Warning;
+        break;
+    case MessageKind::Information:
+        r.icon = platform::MessageIcon::Information;
+        break;
+    case MessageKind::Error:
+        r.icon = platform::MessageIcon::Error;
+        break;
+    case MessageKind::YesNo:
+        r.icon = platform::MessageIcon::Question;
+        r.buttons = platform::MessageButtons::YesNo;
+        break;
+    case MessageKind::YesNoCancel:
+        r.icon = platform::MessageIcon::Question;
+        r.buttons = platform::MessageButtons::YesNoCancel;
+        break;
+    case MessageKind::Plain:
+        break;
+    }
+    switch (platform::ShowMessage(r)) {
+    case platform::MessageResult::Yes:
+        return MessageAnswer::Yes;
+    case platform::MessageResult::No:
+        return MessageAnswer::No;
+    case platform::MessageResult::Cancel:
+        return MessageAnswer::Cancel;
+    default:
+        return r.buttons == platform::MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Yes;
+    }
+}
+
+void DesktopApplication::shellExecute(const ShellRequest &request)
+{
+    if (request.file.isEmpty())
+        return;
+    if (ShellTargetOf(request.file) == ShellTarget::Open) {
+        const QUrl url = QUrl::fromUserInput(request.file, request.folder);
+        QDesktopServices::openUrl(url);
+        return;
+    }
+    if (request.wait) {
+        QProcess process;
+        if (!request.folder.isEmpty())
+            process.setWorkingDirectory(request.folder);
+        process.start(request.file, request.arguments);
+        process.waitForFinished(-1);
+        return;
+    }
+    QProcess::startDetached(request.file, request.arguments, request.folder);
+}
+
+void DesktopApplication::databaseCommand(TCommandType command, const QString &connection)
+{
+    TGeneralForm::instance().databaseCommand(m_state, command, connection);
+}
+
+std::optional<bool> DesktopApplication::databaseConnected(const QString &connection)
+{
+    return TGeneralForm::instance().databaseConnected(m_state, connection);
+}
+
+// --- Start of a built desktop application --------------------------------------------
+
+std::unique_ptr<TAutoRunForm> DesktopApplication::start()
+{
+    AppState &state = m_state;
+    const TAutoRunProject &p = state.Project;
+    if (!state.StopRequested && p.ApplicationType == atNormal && !p.UserName.isEmpty()) {
+        if (!TLoginForm::Run(p))
+            state.StopRequested = true;
+    }
+    // The start list runs on the application itself: no page, no window.
+    if (!state.StopRequested)
+        m_executor.RunEvent(state.Project.OnStartActions, *this);
+    if (state.StopRequested || state.Project.Forms.isEmpty())
+        return nullptr;
+    auto main = std::make_unique<TAutoRunForm>(state, m_executor);
+    setMainPage(main.get());
+    if (!main->LoadForm(0, false)) {
+        setMainPage(nullptr);
+        return nullptr;
+    }
+    main->FormIndex = 0;
+    main->show();
+    return main;
+}
+
+std::unique_ptr<TAutoRunForm> StartDesktopApplication(AppState &state, Executor &executor)
+{
+    DesktopApplication &application = DesktopApplication::instance();
+    if (&state != &application.state() || &executor != &application.executor())
+        return nullptr;
+    return application.start();
+}
+
+} // namespace pw
