@@ -221,11 +221,8 @@ bool HasGenericMethods(int code)
         return true;
     if (!isObjectCode(code))
         return false;
-    if (code == otTabSheet || code == otDBQuery || code == otDBTable ||
-        (code >= otReport && code <= otRepImage) || code == otImageList || code == otTimer ||
-        code == otRepContainer || code == otVariableList)
-        return false;
-    return true;
+    // Sheets, markers and report parts are no widgets of the page.
+    return objectTypeInfo(TObjectType(code)).kind == okControl;
 }
 
 bool IsGenericMethod(const QString &methodName)
