@@ -240,7 +240,7 @@ void GetObjectItemNames(const TAuObject &object, QStringList &names)
         items = &list->Items;
     else if (const auto *combo = dynamic_cast<const TAuComboBoxProps *>(object.Properties.get()))
         items = &combo->Items;
-    if (!items || (object.ObjectType != otListBox && object.ObjectType != otComboBox))
+    if (!items || objectTypeInfo(object.ObjectType).selection != skItem)
         return;
     for (int i = 0; i < items->size(); ++i)
         names << QString::number(i) + kJoin + items->at(i);
