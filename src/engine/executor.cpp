@@ -9,63 +9,47 @@
 
 #include <QProcess>
 
-#include <initializer_list>
-
 namespace pw {
 
 namespace {
 
 bool isDataSet(const TAuObject *o)
 {
-    return o && (o->ObjectType == otDBQuery || o->ObjectType == otDBTable);
+    return o && typeIsDataSet(o->ObjectType);
 }
 
-bool typeIn(TObjectType type, std::initializer_list<TObjectType> types)
-{
-    for (TObjectType t : types)
-        if (t == type)
-            return true;
-    return false;
-}
-
-bool typeInRange(TObjectType type, TObjectType first, TObjectType last)
-{
-    return type >= first && type <= last;
-}
-
-// Which object types each setter applies to.
-bool settingApplies(ObjectSetting setting, TObjectType t)
+// The setting bit of the type table that each setter asks for.
+TObjectSettingBit settingBit(ObjectSetting setting)
 {
     switch (setting) {
     case ObjectSetting::Enabled:
+        return osEnabled;
     case ObjectSetting::Visible:
-        return true;
+        return osVisible;
     case ObjectSetting::Font:
-        return typeIn(t, {otPanel, otTabNotebook, otGroupBox, otScrollBox, otStandardButton,
-                          otSimpleText, otMemo}) ||
-               typeInRange(t, otDBGrid, otDBLookupComboBox) ||
-               typeInRange(t, otEdit, otDateTimePicker);
+        return osFont;
     case ObjectSetting::Color:
-        return typeIn(t, {otPanel, otGroupBox, otScrollBox, otSplitter, otSimpleText, otMemo,
-                          otRichText}) ||
-               typeInRange(t, otDBGrid, otDBChart) || typeInRange(t, otEdit, otDateTimePicker);
+        return osColor;
     case ObjectSetting::Text:
-        return typeIn(t, {otPanel, otTabSheet, otGroupBox, otStandardButton, otImageButton,
-                          otSimpleText, otEdit, otCheckBox, otRadioButton, otMemo});
+        return osText;
     case ObjectSetting::Image:
-        return t == otImage;
+        return osImage;
     case ObjectSetting::Selected:
     case ObjectSetting::Unselected:
-        return typeIn(t, {otCheckBox, otRadioButton, otListBox, otComboBox});
+        break;
     }
-    return false;
+    return osSelect;
+}
+
+bool settingApplies(ObjectSetting setting, TObjectType t)
+{
+    return typeTakes(t, settingBit(setting));
 }
 
 // Objects whose value ctSetDataSetFieldValue and ctDataSetLocate can use.
 bool isValueSource(const TAuObject *o)
 {
-    return o && typeIn(o->ObjectType, {otMemo, otEdit, otMaskEdit, otCheckBox, otRadioButton,
-                                       otListBox, otComboBox, otSpinEdit, otDateTimePicker});
+    return o && objectTypeInfo(o->ObjectType).value != vkNone;
 }
 
 MessageKind messageKind(qint32 option)
@@ -739,14 +723,14 @@ std::optional<bool> Executor::EvaluateCondition(TAuAction &action, ActionHost &h
             return std::nullopt;
         const Target t = findTarget(action, action.Param1, host, false);
         if (t.kind == tkObject) {
-            const TObjectType type = t.object->ObjectType;
-            if (type == otCheckBox || type == otRadioButton) {
+            const TSelectionKind kind = objectTypeInfo(t.object->ObjectType).selection;
+            if (kind == skCheck) {
                 const auto state = host.selection(*t.object);
                 if (!state || !state->checkable)
                     return std::nullopt;
                 return state->checked;
             }
-            if (type == otListBox || type == otComboBox) {
+            if (kind == skItem) {
                 const auto state = host.selection(*t.object);
                 const auto index = ParseIntegerLiteral(action.Param2);
                 if (!state || !state->hasItems || !index || *index < 0 ||

@@ -248,13 +248,13 @@ void HeadlessHost::setObject(TAuObject &object, ObjectSetting setting, const Set
         s.hasPicture = value.picture && !value.picture->isEmpty();
         break;
     case ObjectSetting::Selected:
-        if (object.ObjectType == otListBox || object.ObjectType == otComboBox)
+        if (objectTypeInfo(object.ObjectType).selection == skItem)
             s.itemIndex = value.number >= 0 && value.number < s.itemCount ? value.number : -1;
         else
             s.checked = true;
         break;
     case ObjectSetting::Unselected:
-        if (object.ObjectType == otListBox || object.ObjectType == otComboBox)
+        if (objectTypeInfo(object.ObjectType).selection == skItem)
             s.itemIndex = -1;
         else
             s.checked = false;
@@ -287,21 +287,20 @@ std::optional<SelectionState> HeadlessHost::selection(TAuObject &object)
 {
     const ObjectState &s = stateOf(object);
     SelectionState state;
-    switch (object.ObjectType) {
-    case otCheckBox:
-    case otRadioButton:
+    switch (objectTypeInfo(object.ObjectType).selection) {
+    case skCheck:
         state.checkable = true;
         state.checked = s.checked;
         return state;
-    case otListBox:
-    case otComboBox:
+    case skItem:
         state.hasItems = true;
         state.itemIndex = s.itemIndex;
         state.itemCount = s.itemCount;
         return state;
-    default:
-        return std::nullopt;
+    case skNone:
+        break;
     }
+    return std::nullopt;
 }
 
 HeadlessDatabases::~HeadlessDatabases() = default;

@@ -193,7 +193,8 @@ namespace {
 TAuActionsGroup *customEventsOf(TObjectProps *props)
 {
     auto *p = props;
-    if (!p)
+    // Only the types with custom events are worth the casts.
+    if (!p || objectTypeInfo(p->objectType()).customEvents == cesNone)
         return nullptr;
 #define PW_EVENTS_OF(Class)                                                                        \
     if (auto *x = dynamic_cast<Class *>(p))                                                        \
@@ -551,7 +552,7 @@ void TAutoRunForm::AfterLoadDoObjects(TAuObject &parent, bool beforeFade)
 DataSetObject *TAutoRunForm::GetDataSourceFromName(const QString &objectName)
 {
     TAuObject *object = GetAuObjectFromName(objectName);
-    if (!object || (object->ObjectType != otDBTable && object->ObjectType != otDBQuery))
+    if (!object || !typeIsDataSet(object->ObjectType))
         return nullptr;
     return PageDatabase::of(*this).objectFor(object);
 }

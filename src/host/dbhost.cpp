@@ -22,11 +22,6 @@ namespace pw {
 
 namespace {
 
-bool isDataSetType(TObjectType t)
-{
-    return t == otDBQuery || t == otDBTable;
-}
-
 template <class F> void forEachObject(TAuObject &parent, const F &f)
 {
     for (TAuObject &o : parent.Objects) {
@@ -44,8 +39,12 @@ struct Binding
 
 std::optional<Binding> bindingOf(const TObjectProps *props)
 {
-    // Most objects of a page are not data-aware: no casts for them.
-    if (!props || props->objectType() < otDBNavigator || props->objectType() > otDBImage)
+    // Most objects of a page are not data-aware: no casts for them. Report
+    // elements read their data sets when they print.
+    if (!props)
+        return std::nullopt;
+    const ObjectTypeInfo &type = objectTypeInfo(props->objectType());
+    if (!(type.binding & bfDataSet) || type.kind != okControl)
         return std::nullopt;
 #define PW_BINDING(Class)                                                                          \
     if (auto *p = dynamic_cast<const Class *>(props))                                              \
@@ -118,7 +117,7 @@ void PageDatabase::prepare()
         return;
     std::vector<DataSetObject *> order;
     for (TAuObject &o : root->Objects)
-        if (isDataSetType(o.ObjectType) && o.Properties) {
+        if (typeIsDataSet(o.ObjectType) && o.Properties) {
             auto object = std::make_unique<DataSetObject>(o, *this);
             order.push_back(object.get());
             m_objects[&o] = std::move(object);
@@ -192,7 +191,7 @@ DataSetObject *PageDatabase::dataSetObject(const QString &name)
     if (name.isEmpty())
         return nullptr;
     TAuObject *o = m_page.GetAuObjectFromName(name);
-    return o && isDataSetType(o->ObjectType) ? objectFor(o) : nullptr;
+    return o && typeIsDataSet(o->ObjectType) ? objectFor(o) : nullptr;
 }
 
 void PageDatabase::fireEvent(DataSetObject &dataSet, const QString &eventName)
@@ -205,45 +204,41 @@ std::optional<QVariant> PageDatabase::sourceValue(TAuObject &o) const
     QObject *w = o.ObjectControl.data();
     if (!w)
         return std::nullopt;
-    switch (o.ObjectType) {
-    case otMemo:
+    switch (objectTypeInfo(o.ObjectType).value) {
+    case vkLines:
         if (auto *m = qobject_cast<QPlainTextEdit *>(w))
             return m->toPlainText();
         break;
-    case otEdit:
-    case otMaskEdit:
+    case vkText:
         if (auto *e = qobject_cast<QLineEdit *>(w))
             return e->text();
         break;
-    case otCheckBox:
-    case otRadioButton:
+    case vkChecked:
         if (auto *b = qobject_cast<QAbstractButton *>(w))
             return b->isChecked();
         break;
-    case otListBox:
+    case vkListValue:
         if (auto *l = qobject_cast<QListWidget *>(w)) {
             auto *p = dynamic_cast<TAuListBoxProps *>(o.Properties.get());
             const int i = l->currentRow();
             return listValue(i, l->count(), p ? p->Values : QStringList(),
                              i >= 0 && i < l->count() ? l->item(i)->text() : QString());
         }
-        break;
-    case otComboBox:
         if (auto *c = qobject_cast<QComboBox *>(w)) {
             auto *p = dynamic_cast<TAuComboBoxProps *>(o.Properties.get());
             const int i = c->currentIndex();
             return listValue(i, c->count(), p ? p->Values : QStringList(), c->itemText(i));
         }
         break;
-    case otSpinEdit:
+    case vkInteger:
         if (auto *s = qobject_cast<QSpinBox *>(w))
             return s->value();
         break;
-    case otDateTimePicker:
+    case vkDateTime:
         if (auto *d = qobject_cast<QDateTimeEdit *>(w))
             return d->dateTime();
         break;
-    default:
+    case vkNone:
         break;
     }
     return std::nullopt;
@@ -254,7 +249,7 @@ ParamValue PageDatabase::paramValue(const QString &objectName, const QString &fi
     TAuObject *o = m_page.GetAuObjectFromName(objectName);
     if (!o)
         return {ParamValue::NoObject, {}};
-    if (isDataSetType(o->ObjectType)) {
+    if (typeIsDataSet(o->ObjectType)) {
         DataSetObject *d = objectFor(o);
         if (!d || !d->dataSet().active())
             return {ParamValue::NotActive, {}};
@@ -265,9 +260,8 @@ ParamValue PageDatabase::paramValue(const QString &objectName, const QString &fi
         return {ParamValue::Ok, d->dataSet().fieldValue(fieldName)};
     }
     QObject *w = o->ObjectControl.data();
-    switch (o->ObjectType) {
-    case otCheckBox:
-    case otRadioButton: {
+    switch (objectTypeInfo(o->ObjectType).value) {
+    case vkChecked: {
         auto *b = qobject_cast<QAbstractButton *>(w);
         QString on = QStringLiteral("true"), off = QStringLiteral("false");
         if (auto *p = dynamic_cast<TAuCheckBoxProps *>(o->Properties.get())) {
@@ -279,7 +273,7 @@ ParamValue PageDatabase::paramValue(const QString &objectName, const QString &fi
         }
         return {ParamValue::Ok, b && b->isChecked() ? on : off};
     }
-    case otDateTimePicker: {
+    case vkDateTime: {
         auto *d = qobject_cast<QDateTimeEdit *>(w);
         auto *p = dynamic_cast<TAuDateTimePickerProps *>(o->Properties.get());
         if (!d || !p)
@@ -290,18 +284,17 @@ ParamValue PageDatabase::paramValue(const QString &objectName, const QString &fi
                                                          : QStringLiteral("ddddd");
         return {ParamValue::Ok, FormatDateTimeText(format, DateTimeToOle(dt.date(), dt.time()))};
     }
-    case otSpinEdit:
-    case otMemo:
-    case otEdit:
-    case otMaskEdit:
-    case otListBox:
-    case otComboBox:
+    case vkLines:
+    case vkText:
+    case vkListValue:
+    case vkInteger:
         if (const std::optional<QVariant> v = sourceValue(*o))
             return {ParamValue::Ok, *v};
         return {ParamValue::WrongType, {}};
-    default:
-        return {ParamValue::WrongType, {}};
+    case vkNone:
+        break;
     }
+    return {ParamValue::WrongType, {}};
 }
 
 // --- The page host's database part --------------------------------------------------

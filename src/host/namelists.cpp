@@ -11,15 +11,23 @@ namespace {
 
 const QString kJoin = QStringLiteral(" - ");
 
-// A set of object types given as single types and inclusive ranges.
+// A set of object types: single types, or the types of the type table that
+// pass a test.
 class TypeSet
 {
 public:
-    TypeSet(std::initializer_list<std::pair<int, int>> ranges)
+    TypeSet(std::initializer_list<TObjectType> types)
     {
-        for (const auto &[from, to] : ranges)
-            for (int t = from; t <= to; ++t)
-                m_bits[std::size_t(t) / 64] |= quint64(1) << (unsigned(t) % 64);
+        for (TObjectType t : types)
+            add(t);
+    }
+    template <class Test> static TypeSet where(const Test &test)
+    {
+        TypeSet set;
+        for (int t = 0; t < ObjectTypeCount; ++t)
+            if (test(objectTypeInfo(TObjectType(t))))
+                set.add(TObjectType(t));
+        return set;
     }
     bool has(TObjectType type) const
     {
@@ -28,8 +36,19 @@ public:
     }
 
 private:
+    TypeSet() = default;
+    void add(TObjectType type)
+    {
+        m_bits[unsigned(type) / 64] |= quint64(1) << (unsigned(type) % 64);
+    }
+
     quint64 m_bits[2] = {0, 0};
 };
+
+TypeSet taking(TObjectSettingBit setting)
+{
+    return TypeSet::where([setting](const ObjectTypeInfo &i) { return i.settings & setting; });
+}
 
 enum class Form
 {
@@ -81,8 +100,11 @@ void statusPanels(const PageNameSource &page, QStringList &names, bool scriptFor
                       : QStringLiteral("StatusBar - Panel[") + QString::number(i) + u']');
 }
 
-const TypeSet kDataSets{{otDBQuery, otDBTable}};
-const TypeSet kDataSources{{10, 10}, {42, 49}};
+const TypeSet kDataSets =
+    TypeSet::where([](const ObjectTypeInfo &i) { return i.kind == okDataSet; });
+// The objects whose value a data set takes.
+const TypeSet kValueSources =
+    TypeSet::where([](const ObjectTypeInfo &i) { return i.value != vkNone; });
 
 } // namespace
 
@@ -99,68 +121,74 @@ void GetDataSetObjectNames(const PageNameSource &page, QStringList &names)
 
 void GetDBQueryObjectNames(const PageNameSource &page, QStringList &names)
 {
-    objects(page, TypeSet{{otDBQuery, otDBQuery}}, names);
+    objects(page, TypeSet{otDBQuery}, names);
 }
 
 void GetDBGridObjectNames(const PageNameSource &page, QStringList &names)
 {
-    objects(page, TypeSet{{otDBGrid, otDBGrid}}, names);
+    objects(page, TypeSet{otDBGrid}, names);
 }
 
 void GetReportNames(const PageNameSource &page, QStringList &names)
 {
-    objects(page, TypeSet{{otReport, otReport}}, names);
+    objects(page, TypeSet{otReport}, names);
 }
 
 void GetChartNames(const PageNameSource &page, QStringList &names)
 {
-    objects(page, TypeSet{{otDBChart, otDBChart}}, names);
+    objects(page, TypeSet{otDBChart}, names);
 }
 
 void GetImageNames(const PageNameSource &page, QStringList &names)
 {
-    objects(page, TypeSet{{otImage, otImage}}, names);
+    static const TypeSet types = taking(osImage);
+    objects(page, types, names);
 }
 
 void GetEnableVisibleNames(const PageNameSource &page, QStringList &names)
 {
-    objects(page, TypeSet{{0, 1}, {3, 127}}, names);
+    // A sheet is shown and hidden through its notebook: it is not offered.
+    static const TypeSet types = TypeSet::where(
+        [](const ObjectTypeInfo &i) { return (i.settings & osEnabled) && i.kind != okSheet; });
+    objects(page, types, names);
     GetMenuBarItemNames(page, names);
 }
 
 void GetFontObjectNames(const PageNameSource &page, QStringList &names)
 {
-    objects(page, TypeSet{{0, 1}, {3, 4}, {6, 6}, {9, 10}, {16, 25}, {42, 49}}, names);
+    static const TypeSet types = taking(osFont);
+    objects(page, types, names);
 }
 
 void GetBackColorObjectNames(const PageNameSource &page, QStringList &names)
 {
-    objects(page,
-            TypeSet{{0, 0}, {3, 5}, {9, 11}, {17, 19}, {21, 22}, {24, 28}, {42, 42}, {45, 48}},
-            names);
+    static const TypeSet types = taking(osColor);
+    objects(page, types, names);
 }
 
 void GetTextNames(const PageNameSource &page, QStringList &names)
 {
-    objects(page, TypeSet{{0, 0}, {2, 3}, {6, 7}, {9, 10}, {42, 44}}, names);
+    static const TypeSet types = taking(osText);
+    objects(page, types, names);
     statusPanels(page, names, false);
     GetMenuBarItemNames(page, names);
 }
 
 void GetSelectObjectNames(const PageNameSource &page, QStringList &names)
 {
-    objects(page, TypeSet{{43, 46}}, names);
+    static const TypeSet types = taking(osSelect);
+    objects(page, types, names);
     GetMenuBarItemNames(page, names);
 }
 
 void GetSetDataSetFieldValueObjectNames(const PageNameSource &page, QStringList &names)
 {
-    objects(page, kDataSources, names);
+    objects(page, kValueSources, names);
 }
 
 void GetDataSetLocateObjectNames(const PageNameSource &page, QStringList &names)
 {
-    objects(page, kDataSources, names);
+    objects(page, kValueSources, names);
 }
 
 void GetCallMethodObjectNames(const PageNameSource &page, QStringList &names)
@@ -170,35 +198,32 @@ void GetCallMethodObjectNames(const PageNameSource &page, QStringList &names)
     GetMenuBarItemNames(page, names);
     // With scripts every object can be named in a call; without, the types
     // whose methods the catalog lists.
-    if (script)
-        objects(page, TypeSet{{0, 127}}, names);
-    else
-        objects(
-            page,
-            TypeSet{
-                {0, 0}, {4, 4}, {6, 6}, {8, 11}, {13, 14}, {18, 22}, {24, 29}, {42, 56}, {58, 60}},
-            names);
+    static const TypeSet every = TypeSet::where([](const ObjectTypeInfo &) { return true; });
+    static const TypeSet own = TypeSet::where([](const ObjectTypeInfo &i) { return i.ownMethods; });
+    objects(page, script ? every : own, names);
     statusPanels(page, names, true);
 }
 
 void GetImageListNames(const PageNameSource &page, QStringList &names)
 {
-    objects(page, TypeSet{{otImageList, otImageList}}, names);
+    objects(page, TypeSet{otImageList}, names);
 }
 
 void GetListViewNames(const PageNameSource &page, QStringList &names)
 {
-    objects(page, TypeSet{{otListView, otListView}}, names, Form::Bare);
+    objects(page, TypeSet{otListView}, names, Form::Bare);
 }
 
 void GetRepContainerObjectNames(const PageNameSource &page, QStringList &names)
 {
-    objects(page, TypeSet{{otPanel, otPanel}, {otDBChart, otDBChart}}, names, Form::Bare);
+    objects(page, TypeSet{otPanel, otDBChart}, names, Form::Bare);
 }
 
 void GetSQLParamObjectNames(const PageNameSource &page, QStringList &names)
 {
-    objects(page, TypeSet{{10, 10}, {13, 14}, {42, 49}}, names, Form::Bare);
+    static const TypeSet types = TypeSet::where(
+        [](const ObjectTypeInfo &i) { return i.value != vkNone || i.kind == okDataSet; });
+    objects(page, types, names, Form::Bare);
 }
 
 void GetCustomMethodNames(const TAuActionsGroup &methods, QStringList &names)
@@ -215,7 +240,7 @@ void GetObjectItemNames(const TAuObject &object, QStringList &names)
         items = &list->Items;
     else if (const auto *combo = dynamic_cast<const TAuComboBoxProps *>(object.Properties.get()))
         items = &combo->Items;
-    if (!items || (object.ObjectType != otListBox && object.ObjectType != otComboBox))
+    if (!items || objectTypeInfo(object.ObjectType).selection != skItem)
         return;
     for (int i = 0; i < items->size(); ++i)
         names << QString::number(i) + kJoin + items->at(i);

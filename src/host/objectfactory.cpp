@@ -15,60 +15,18 @@ ObjectEventSink::~ObjectEventSink() = default;
 
 namespace {
 
-constexpr quint8 bit(ControlEvent e)
+constexpr quint16 bit(ControlEvent e)
 {
-    return quint8(1u << unsigned(e));
+    return quint16(1u << unsigned(e));
 }
 
-constexpr quint8 kAll = 0x7F;
-constexpr quint8 kEnterLeave = bit(ControlEvent::Enter) | bit(ControlEvent::Leave);
-constexpr quint8 kClicks = bit(ControlEvent::Click) | bit(ControlEvent::DblClick) | kEnterLeave;
-constexpr quint8 kButtons = kEnterLeave | bit(ControlEvent::MouseDown) |
-                            bit(ControlEvent::MouseMove) | bit(ControlEvent::MouseUp);
-
-// The mouse events each type passes on to the page's lists.
-quint8 wiredEvents(TObjectType type)
-{
-    switch (type) {
-    case otDBGrid:
-    case otScrollBar:
-        return kEnterLeave;
-    case otColorBox:
-    case otMonthCalendar:
-        return kClicks;
-    case otProgressBar:
-        return kButtons;
-    case otDBQuery:
-    case otDBTable:
-    case otDBNavigator:
-    case otReport:
-    case otRepBand:
-    case otRepSubDetailBand:
-    case otRepLabel:
-    case otRepDBText:
-    case otRepSysData:
-    case otRepShape:
-    case otRepExpr:
-    case otRepMemo:
-    case otRepDBRichText:
-    case otRepRichText:
-    case otRepDBImage:
-    case otRepImage:
-    case otRepContainer:
-    case otWebBrowser:
-    case otTimer:
-    case otTrackBar:
-    case otVariableList:
-        return 0;
-    default:
-        return kAll;
-    }
-}
-
-bool isReportType(TObjectType type)
-{
-    return (type >= otReport && type <= otRepImage) || type == otRepContainer;
-}
+// The type table's mouse events are the control events, bit for bit.
+static_assert(bit(ControlEvent::Click) == teClick && bit(ControlEvent::DblClick) == teDblClick &&
+              bit(ControlEvent::Enter) == teMouseEnter &&
+              bit(ControlEvent::Leave) == teMouseLeave &&
+              bit(ControlEvent::MouseDown) == teMouseDown &&
+              bit(ControlEvent::MouseMove) == teMouseMove &&
+              bit(ControlEvent::MouseUp) == teMouseUp);
 
 // Re-aligns a container's aligned children whenever it changes size.
 class AlignWatcher : public QObject
@@ -144,7 +102,7 @@ bool ObjectFactory::createControl(TAuObject &object, QWidget *parent, bool useSt
     control->setDesignMode(m_designMode);
     control->applyProps();
 
-    if (!isReportType(object.ObjectType)) {
+    if (!typeIsReport(object.ObjectType)) {
         if (!object.Hint.isEmpty() || !w->toolTip().isEmpty())
             w->setToolTip(object.Hint);
         if (object.Cursor != 0)
@@ -271,7 +229,7 @@ TAuObject *ObjectFactory::objectOf(QObject *control)
 
 bool ObjectFactory::wired(TObjectType type, ControlEvent kind) const
 {
-    return wiredEvents(type) & bit(kind);
+    return objectTypeInfo(type).events & bit(kind);
 }
 
 void ObjectFactory::controlEvent(TAuControl &control, ControlEvent kind, const QPoint &pos)

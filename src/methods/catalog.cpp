@@ -18,79 +18,6 @@ constexpr std::array<const char *, 17> systemNames{
     "String",   "FileAndDir", "Color",   "Random",  "Strings",  "Shell",    "ListItem",
     "TreeNode", "System",     "Registry"};
 
-constexpr std::array<const char *, ObjectTypeCount> objectNames{"Panel",
-                                                                "TabNotebook",
-                                                                "TabSheet",
-                                                                "GroupBox",
-                                                                "ScrollBox",
-                                                                "Splitter",
-                                                                "Button",
-                                                                "ImageButton",
-                                                                "Image",
-                                                                "Label",
-                                                                "Memo",
-                                                                "RichText",
-                                                                "Bevel",
-                                                                "DBQuery",
-                                                                "DBTable",
-                                                                "DBNavigator",
-                                                                "DBGrid",
-                                                                "DBText",
-                                                                "DBEdit",
-                                                                "DBMemo",
-                                                                "DBCheckBox",
-                                                                "DBListBox",
-                                                                "DBComboBox",
-                                                                "DBRadioGroup",
-                                                                "DBLookupListBox",
-                                                                "DBLookupComboBox",
-                                                                "DBRichText",
-                                                                "DBImage",
-                                                                "DBChart",
-                                                                "Report",
-                                                                "RepBand",
-                                                                "RepSubDetail",
-                                                                "RepLabel",
-                                                                "RepDBText",
-                                                                "RepSysData",
-                                                                "RepShape",
-                                                                "RepSUM",
-                                                                "RepMemo",
-                                                                "RepDBRichText",
-                                                                "RepRichText",
-                                                                "RepDBImage",
-                                                                "RepImage",
-                                                                "Edit",
-                                                                "CheckBox",
-                                                                "RadioButton",
-                                                                "ListBox",
-                                                                "ComboBox",
-                                                                "MaskEdit",
-                                                                "SpinEdit",
-                                                                "DateTimePicker",
-                                                                "ColorBox",
-                                                                "TrackBar",
-                                                                "ProgressBar",
-                                                                "TreeView",
-                                                                "ListView",
-                                                                "WebBrowser",
-                                                                "MediaPlayer",
-                                                                "ImageList",
-                                                                "Timer",
-                                                                "ScrollBar",
-                                                                "MonthCalendar",
-                                                                "FadeLabel",
-                                                                "Text",
-                                                                "FadeButton",
-                                                                "Shape",
-                                                                "Balloon",
-                                                                "Note",
-                                                                "RepContainer",
-                                                                "FlashPlayer",
-                                                                "PDFReader",
-                                                                "SlideShow",
-                                                                "VariableList"};
-
 const QStringList &genericNames()
 {
     static const QStringList names{QStringLiteral("SetEnabled"), QStringLiteral("GetEnabled"),
@@ -179,7 +106,7 @@ QString MethodFamilyName(int code)
     if (code <= -1 && code >= -int(systemNames.size()))
         return QString::fromLatin1(systemNames[std::size_t(-code - 1)]);
     if (isObjectCode(code))
-        return QString::fromLatin1(objectNames[std::size_t(code)]);
+        return ObjectTypeStem(code); // a family is named after its type
     return QStringLiteral("Unknow");
 }
 
@@ -221,11 +148,8 @@ bool HasGenericMethods(int code)
         return true;
     if (!isObjectCode(code))
         return false;
-    if (code == otTabSheet || code == otDBQuery || code == otDBTable ||
-        (code >= otReport && code <= otRepImage) || code == otImageList || code == otTimer ||
-        code == otRepContainer || code == otVariableList)
-        return false;
-    return true;
+    // Sheets, markers and report parts are no widgets of the page.
+    return objectTypeInfo(TObjectType(code)).kind == okControl;
 }
 
 bool IsGenericMethod(const QString &methodName)

@@ -368,6 +368,92 @@ constexpr int CommandTypeCount = 82;
 constexpr TCommandType ctFirstVariableOperation = ctAssign;
 constexpr TCommandType ctLastVariableOperation = ctArrayGetElement;
 
+// What an object is on its page: the kinds differ in how they are built,
+// shown and offered.
+enum TObjectKind : quint8
+{
+    okControl,    // a widget of the page
+    okSheet,      // a page of its tab notebook: shown and hidden through the notebook
+    okMarker,     // a 24x24 marker seen only while designing
+    okDataSet,    // a marker holding a table or query
+    okReport,     // a report: a page of its own, printed or previewed
+    okReportBand, // a band of a report
+    okReportItem, // an element printed on a band: takes only what its block holds
+};
+
+// The object setters (ctSetObjectEnabled to ctSetObjectUnselected) a type takes.
+enum TObjectSettingBit : quint8
+{
+    osEnabled = 0x01,
+    osVisible = 0x02,
+    osFont = 0x04,
+    osColor = 0x08,
+    osText = 0x10,
+    osImage = 0x20,
+    osSelect = 0x40, // selected and unselected
+};
+
+// The events a type's control passes on. The low seven bits follow the
+// page's mouse events in order (click to mouse up).
+enum TTypeEvent : quint16
+{
+    teClick = 0x0001,
+    teDblClick = 0x0002,
+    teMouseEnter = 0x0004,
+    teMouseLeave = 0x0008,
+    teMouseDown = 0x0010,
+    teMouseMove = 0x0020,
+    teMouseUp = 0x0040,
+    teChange = 0x0080,        // "OnChange" of its custom events
+    teContentChange = 0x0100, // the visual-effect objects' content notice
+    teTreeSelect = 0x0200,    // tree view selection: item actions, associated list view
+    teItemChange = 0x0400,    // list view item change and key press
+    teTimer = 0x0800,         // "OnTimer"
+    teDataSet = 0x1000,       // after scroll, insert, post, delete; calculated fields
+    teDataChange = 0x2000,    // the data source's change notice: charts re-read
+    teReport = 0x4000,        // report callbacks
+};
+constexpr quint16 teMouse = 0x007F;
+
+// The named lists a type's custom events hold when it is created.
+enum TCustomEventSet : quint8
+{
+    cesNone,     // the type has no custom events
+    cesEmpty,    // a group that starts empty; a stored block brings its lists
+    cesOnChange, // "OnChange"
+    cesOnTimer,  // "OnTimer"
+    cesDataSet,  // "AfterScroll", "AfterInsert", "AfterPost", "AfterDelete", "OnCalcFields"
+};
+
+// The value an object gives to a data set field, a locate or an SQL
+// parameter, and takes back from a web form.
+enum TValueKind : quint8
+{
+    vkNone,
+    vkText,      // the text of a one-line edit
+    vkLines,     // all lines as one text
+    vkChecked,   // the checked state
+    vkListValue, // the selected item's line of Values, else its text
+    vkInteger,
+    vkDateTime,
+};
+
+// How an object is selected (ctSetObjectSelected, the ObjectSelected condition).
+enum TSelectionKind : quint8
+{
+    skNone,
+    skCheck, // checked or unchecked
+    skItem,  // one item by index, or none
+};
+
+// The data-binding fields a type's block stores.
+enum TBindingField : quint8
+{
+    bfDataSet = 0x01,    // DataSetName: the data-set object it reads
+    bfDataField = 0x02,  // the field it shows
+    bfListSource = 0x04, // ListDataSetName with key and list fields (lookups)
+};
+
 struct ObjectTypeInfo
 {
     TObjectType type;
@@ -375,6 +461,16 @@ struct ObjectTypeInfo
     const char *className; // "TAuPanel"
     const char *nameStem;  // "Panel"
     const char *webClass;  // "TWebButton", or "" when the type has no web form
+    TObjectKind kind;
+    quint8 settings; // TObjectSettingBit
+    quint16 events;  // TTypeEvent
+    TCustomEventSet customEvents;
+    TValueKind value;
+    TSelectionKind selection;
+    quint8 binding;  // TBindingField
+    bool ownMethods; // the method catalog has a family of its own for it
+    qint16 width;    // size at creation; 0: the widget's own
+    qint16 height;
 };
 
 struct CommandTypeInfo
@@ -390,6 +486,10 @@ bool isValidObjectType(int ordinal);
 // The name stem of an ordinal; "Unknow" for a value outside the table.
 QString ObjectTypeStem(int ordinal);
 QString ObjectClassName(int ordinal);
+// Questions about a type that several layers ask.
+bool typeTakes(TObjectType type, TObjectSettingBit setting);
+bool typeIsDataSet(TObjectType type);
+bool typeIsReport(TObjectType type); // a report, a band or an element of one
 
 const CommandTypeInfo &commandTypeInfo(TCommandType command);
 bool isValidCommandType(int ordinal);

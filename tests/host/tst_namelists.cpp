@@ -1,6 +1,8 @@
 // The name lists that the editors offer, on a page with nested containers,
 // in both naming conventions, and how the executor finds what they name.
 
+#include "engine/executor.h"
+#include "engine/headlesshost.h"
 #include "engine/targets.h"
 #include "host/namelists.h"
 #include "model/pagedata.h"
@@ -173,6 +175,49 @@ TEST_F(NameLists, ItemsOfListsOnly)
     QStringList custom;
     GetCustomMethodNames(methods, custom);
     EXPECT_EQ(custom, (QStringList{"Save", "Load"}));
+}
+
+// The editors offer an object for a setter exactly when the executor sets it.
+TEST(NameListsAndSetters, OfferWhatTheExecutorSets)
+{
+    AppState state;
+    state.Project.Forms.append().FormName = "Form1";
+    HeadlessHost host(state, 0);
+    Executor executor(state);
+    for (int t = 0; t < ObjectTypeCount; ++t) {
+        TAuObject &o = host.root.Objects.append();
+        o.ObjectType = TObjectType(t);
+        o.ObjectName = QStringLiteral("O%1").arg(t);
+    }
+    const PageNameSource source{&host.root, &host.menu, &host.panels, apstNone};
+    using Fn = void (*)(const PageNameSource &, QStringList &);
+    const std::pair<TCommandType, Fn> rows[] = {
+        {ctSetObjectFont, GetFontObjectNames},
+        {ctSetObjectColor, GetBackColorObjectNames},
+        {ctSetObjectText, GetTextNames},
+        {ctSetObjectImage, GetImageNames},
+        {ctSetObjectSelected, GetSelectObjectNames},
+        {ctSetObjectVisible, GetEnableVisibleNames},
+    };
+    for (const auto &[command, fn] : rows) {
+        QStringList offered;
+        fn(source, offered);
+        for (int t = 0; t < ObjectTypeCount; ++t) {
+            const QString name = QStringLiteral("O%1").arg(t);
+            TAuActions list;
+            TAuAction &a = list.Actions.append();
+            a.Command = command;
+            a.Param2 = name;
+            a.Font = std::make_unique<TFont>();
+            host.log.clear();
+            executor.RunEvent(list, host);
+            // A tab sheet is set when named, though never offered.
+            const bool sheetShown = command == ctSetObjectVisible && t == otTabSheet;
+            EXPECT_EQ(!host.log.isEmpty(), offered.contains(name) || sheetShown)
+                << CommandEditorLabel(command).toStdString() << " "
+                << objectTypeInfo(TObjectType(t)).valueName;
+        }
+    }
 }
 
 } // namespace

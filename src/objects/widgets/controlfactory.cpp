@@ -21,81 +21,96 @@ template <class C> TAuControl *make(QWidget *parent)
     return new Relayed<C>(parent);
 }
 
-// Row i makes the class of object type i.
-constexpr std::array<Maker, ObjectTypeCount> kMakers = {
-    &make<TAuPanel>,
-    &make<TAuTabNotebook>,
-    &make<TAuTabSheet>,
-    &make<TAuGroupBox>,
-    &make<TAuScrollBox>,
-    &make<TAuSplitter>,
-    &make<TAuStandardButton>,
-    &make<TAuImageButton>,
-    &make<TAuImage>,
-    &make<TAuSimpleText>,
-    &make<TAuMemo>,
-    &make<TAuRichText>,
-    &make<TAuBevel>,
-    &make<TAuDBQuery>,
-    &make<TAuDBTable>,
-    &make<TAuDBNavigator>,
-    &make<TAuDBGrid>,
-    &make<TAuDBText>,
-    &make<TAuDBEdit>,
-    &make<TAuDBMemo>,
-    &make<TAuDBCheckBox>,
-    &make<TAuDBListBox>,
-    &make<TAuDBComboBox>,
-    &make<TAuDBRadioGroup>,
-    &make<TAuDBLookupListBox>,
-    &make<TAuDBLookupComboBox>,
-    &make<TAuDBRichText>,
-    &make<TAuDBImage>,
-    &make<TAuDBChart>,
-    &make<TAuReport>,
-    &make<TAuRepBand>,
-    &make<TAuRepSubDetailBand>,
-    &make<TAuRepLabel>,
-    &make<TAuRepDBText>,
-    &make<TAuRepSysData>,
-    &make<TAuRepShape>,
-    &make<TAuRepExpr>,
-    &make<TAuRepMemo>,
-    &make<TAuRepDBRichText>,
-    &make<TAuRepRichText>,
-    &make<TAuRepDBImage>,
-    &make<TAuRepImage>,
-    &make<TAuEdit>,
-    &make<TAuCheckBox>,
-    &make<TAuRadioButton>,
-    &make<TAuListBox>,
-    &make<TAuComboBox>,
-    &make<TAuMaskEdit>,
-    &make<TAuSpinEdit>,
-    &make<TAuDateTimePicker>,
-    &make<TAuColorBox>,
-    &make<TAuTrackBar>,
-    &make<TAuProgressBar>,
-    &make<TAuTreeView>,
-    &make<TAuListView>,
-    &make<TAuWebBrowser>,
-    &make<TAuMediaPlayer>,
-    &make<TAuImageList>,
-    &make<TAuTimer>,
-    &make<TAuScrollBar>,
-    &make<TAuMonthCalendar>,
-    &make<TAuLabel>,
-    &make<TAuText>,
-    &make<TAuFadeButton>,
-    &make<TAuShape>,
-    &make<TAuBalloon>,
-    &make<TAuNote>,
-    &make<TAuRepContainer>,
-    &make<TAuFlashPlayer>,
-    &make<TAuPDFReader>,
-    &make<TAuSlideShow>,
-    &make<TAuVariableList>,
+struct MakerRow
+{
+    TObjectType type;
+    Maker make;
 };
+
+// Row i makes the class of object type i.
+constexpr std::array<MakerRow, ObjectTypeCount> kMakers = {{
+    {otPanel, &make<TAuPanel>},
+    {otTabNotebook, &make<TAuTabNotebook>},
+    {otTabSheet, &make<TAuTabSheet>},
+    {otGroupBox, &make<TAuGroupBox>},
+    {otScrollBox, &make<TAuScrollBox>},
+    {otSplitter, &make<TAuSplitter>},
+    {otStandardButton, &make<TAuStandardButton>},
+    {otImageButton, &make<TAuImageButton>},
+    {otImage, &make<TAuImage>},
+    {otSimpleText, &make<TAuSimpleText>},
+    {otMemo, &make<TAuMemo>},
+    {otRichText, &make<TAuRichText>},
+    {otBevel, &make<TAuBevel>},
+    {otDBQuery, &make<TAuDBQuery>},
+    {otDBTable, &make<TAuDBTable>},
+    {otDBNavigator, &make<TAuDBNavigator>},
+    {otDBGrid, &make<TAuDBGrid>},
+    {otDBText, &make<TAuDBText>},
+    {otDBEdit, &make<TAuDBEdit>},
+    {otDBMemo, &make<TAuDBMemo>},
+    {otDBCheckBox, &make<TAuDBCheckBox>},
+    {otDBListBox, &make<TAuDBListBox>},
+    {otDBComboBox, &make<TAuDBComboBox>},
+    {otDBRadioGroup, &make<TAuDBRadioGroup>},
+    {otDBLookupListBox, &make<TAuDBLookupListBox>},
+    {otDBLookupComboBox, &make<TAuDBLookupComboBox>},
+    {otDBRichText, &make<TAuDBRichText>},
+    {otDBImage, &make<TAuDBImage>},
+    {otDBChart, &make<TAuDBChart>},
+    {otReport, &make<TAuReport>},
+    {otRepBand, &make<TAuRepBand>},
+    {otRepSubDetailBand, &make<TAuRepSubDetailBand>},
+    {otRepLabel, &make<TAuRepLabel>},
+    {otRepDBText, &make<TAuRepDBText>},
+    {otRepSysData, &make<TAuRepSysData>},
+    {otRepShape, &make<TAuRepShape>},
+    {otRepExpr, &make<TAuRepExpr>},
+    {otRepMemo, &make<TAuRepMemo>},
+    {otRepDBRichText, &make<TAuRepDBRichText>},
+    {otRepRichText, &make<TAuRepRichText>},
+    {otRepDBImage, &make<TAuRepDBImage>},
+    {otRepImage, &make<TAuRepImage>},
+    {otEdit, &make<TAuEdit>},
+    {otCheckBox, &make<TAuCheckBox>},
+    {otRadioButton, &make<TAuRadioButton>},
+    {otListBox, &make<TAuListBox>},
+    {otComboBox, &make<TAuComboBox>},
+    {otMaskEdit, &make<TAuMaskEdit>},
+    {otSpinEdit, &make<TAuSpinEdit>},
+    {otDateTimePicker, &make<TAuDateTimePicker>},
+    {otColorBox, &make<TAuColorBox>},
+    {otTrackBar, &make<TAuTrackBar>},
+    {otProgressBar, &make<TAuProgressBar>},
+    {otTreeView, &make<TAuTreeView>},
+    {otListView, &make<TAuListView>},
+    {otWebBrowser, &make<TAuWebBrowser>},
+    {otMediaPlayer, &make<TAuMediaPlayer>},
+    {otImageList, &make<TAuImageList>},
+    {otTimer, &make<TAuTimer>},
+    {otScrollBar, &make<TAuScrollBar>},
+    {otMonthCalendar, &make<TAuMonthCalendar>},
+    {otLabel, &make<TAuLabel>},
+    {otText, &make<TAuText>},
+    {otFadeButton, &make<TAuFadeButton>},
+    {otShape, &make<TAuShape>},
+    {otBalloon, &make<TAuBalloon>},
+    {otNote, &make<TAuNote>},
+    {otRepContainer, &make<TAuRepContainer>},
+    {otFlashPlayer, &make<TAuFlashPlayer>},
+    {otPDFReader, &make<TAuPDFReader>},
+    {otSlideShow, &make<TAuSlideShow>},
+    {otVariableList, &make<TAuVariableList>},
+}};
+
+constexpr bool rowsInTypeOrder()
+{
+    for (std::size_t i = 0; i < kMakers.size(); ++i)
+        if (kMakers[i].type != static_cast<TObjectType>(i))
+            return false;
+    return true;
+}
+static_assert(rowsInTypeOrder(), "row i of the makers makes type i");
 
 } // namespace
 
@@ -103,7 +118,7 @@ TAuControl *CreateControl(int objectType, QWidget *parent)
 {
     if (objectType < 0 || objectType >= ObjectTypeCount)
         return nullptr;
-    return kMakers[objectType](parent);
+    return kMakers[std::size_t(objectType)].make(parent);
 }
 
 } // namespace pw
