@@ -15,6 +15,7 @@
 #include "objects/props/listprops.h"
 #include "objects/props/objectcodec.h"
 #include "objects/props/panelprops.h"
+#include "objects/props/typeregistry.h"
 #include "objects/widgets/control.h"
 #include "objects/widgets/listwidgets.h"
 #include "objects/widgets/picture.h"
@@ -192,33 +193,10 @@ namespace {
 
 TAuActionsGroup *customEventsOf(TObjectProps *props)
 {
-    auto *p = props;
-    // Only the types with custom events are worth the casts.
-    if (!p || objectTypeInfo(p->objectType()).customEvents == cesNone)
+    // Only the types with custom events have an Events row worth looking for.
+    if (!props || objectTypeInfo(props->objectType()).customEvents == cesNone)
         return nullptr;
-#define PW_EVENTS_OF(Class)                                                                        \
-    if (auto *x = dynamic_cast<Class *>(p))                                                        \
-        return &x->CustomEvents;
-    PW_EVENTS_OF(TAuDataSetProps)
-    PW_EVENTS_OF(TAuSlideShowProps)
-    PW_EVENTS_OF(TAuEditProps)
-    PW_EVENTS_OF(TAuListBoxProps)
-    PW_EVENTS_OF(TAuComboBoxProps)
-    PW_EVENTS_OF(TAuMaskEditProps)
-    PW_EVENTS_OF(TAuSpinEditProps)
-    PW_EVENTS_OF(TAuDateTimePickerProps)
-    PW_EVENTS_OF(TAuColorBoxProps)
-    PW_EVENTS_OF(TAuTrackBarProps)
-    PW_EVENTS_OF(TAuScrollBarProps)
-    PW_EVENTS_OF(TAuTreeViewProps)
-    PW_EVENTS_OF(TAuListViewProps)
-    PW_EVENTS_OF(TAuTimerProps)
-    PW_EVENTS_OF(TAuMemoProps)
-    PW_EVENTS_OF(TAuDBEditProps)
-    PW_EVENTS_OF(TAuDBMemoProps)
-    PW_EVENTS_OF(TAuDBComboBoxProps)
-#undef PW_EVENTS_OF
-    return nullptr;
+    return PropsCustomEvents(*props);
 }
 
 QWidget *widgetOf(const TAuObject &object)

@@ -66,6 +66,17 @@ QVariant PropsRoleValue(const TObjectProps &props, PropRole role)
     return info ? RoleValue(info->block, &props, role) : QVariant();
 }
 
+TAuActionsGroup *PropsCustomEvents(TObjectProps &props)
+{
+    const TypeInfo *info = FindTypeInfo(props.objectType());
+    void *member = nullptr;
+    const PropertyInfo *row =
+        info ? FindRole(info->block, PropRole::Events, &props, &member) : nullptr;
+    if (!row || row->kind != PropKind::Group)
+        return nullptr;
+    return static_cast<TAuActionsGroup *>(PropertyAddress(*row, member));
+}
+
 bool SetPropsRoleValue(TObjectProps &props, PropRole role, const QVariant &value)
 {
     const TypeInfo *info = FindTypeInfo(props.objectType());

@@ -40,5 +40,7 @@ const PropertyInfo *FindTypeRole(TObjectType type, PropRole role);
 // such role or the value does not fit.
 QVariant PropsRoleValue(const TObjectProps &props, PropRole role);
 bool SetPropsRoleValue(TObjectProps &props, PropRole role, const QVariant &value);
+// The object's custom event lists (its Events row); null for a type without.
+TAuActionsGroup *PropsCustomEvents(TObjectProps &props);
 
 } // namespace pw
