@@ -19,6 +19,7 @@
 #include "objects/widgets/listwidgets.h"
 #include "objects/widgets/picture.h"
 #include "platform/messagebox.h"
+#include "platform/shell.h"
 #include "storage/projectfile.h"
 #include "storage/records.h"
 
@@ -27,7 +28,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -40,7 +40,6 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSet>
@@ -48,7 +47,6 @@
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QThread>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -922,22 +920,9 @@ MessageAnswer TAutoRunForm::showMessage(const QString &text, const QString &capt
 
 void TAutoRunForm::shellExecute(const ShellRequest &request)
 {
-    if (request.file.isEmpty())
-        return;
-    if (ShellTargetOf(request.file) == ShellTarget::Open) {
-        const QUrl url = QUrl::fromUserInput(request.file, request.folder);
-        QDesktopServices::openUrl(url);
-        return;
-    }
-    if (request.wait) {
-        QProcess process;
-        if (!request.folder.isEmpty())
-            process.setWorkingDirectory(request.folder);
-        process.start(request.file, request.arguments);
-        process.waitForFinished(-1);
-        return;
-    }
-    QProcess::startDetached(request.file, request.arguments, request.folder);
+    // The command ignores the shell's result.
+    if (!request.file.isEmpty())
+        platform::ShellOpen(request.file, request.arguments, request.folder, request.wait);
 }
 
 // --- Objects ------------------------------------------------------------------------
