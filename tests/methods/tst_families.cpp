@@ -1,3 +1,4 @@
+#include "engine/limits.h"
 #include "methods/catalog.h"
 #include "methods/datetimeformat.h"
 #include "methods/objectregistry.h"
@@ -371,6 +372,22 @@ TEST_F(RegistryFamily, KeysKeepToTheDepthAndNameLimits)
     }
     // The refused keys wrote nothing: the hive holds the two good ones.
     EXPECT_LT(QFileInfo(dir.filePath("HKEY_CURRENT_USER.json")).size(), 1 << 20);
+}
+
+// A method's text result may not outgrow the longest string either.
+TEST(StringFamily, ResultsKeepToTheLongestString)
+{
+    MethodRun run("s:s; half:s");
+    QString &text = run.scopes["s"].StringValue;
+    text = QString(kMaxStringLength / 2, u'x');
+    run.scopes["half"].StringValue = QString(kMaxStringLength / 2, u'y');
+    const QStringList grow{"s", "'x'", "half"}; // the first x becomes half a string
+    run.call(mfString, "Replace", grow);
+    EXPECT_EQ(text.size(), kMaxStringLength - 1);
+    EXPECT_TRUE(run.errors().isEmpty());
+    run.call(mfString, "Replace", grow);
+    EXPECT_EQ(text.size(), kMaxStringLength - 1);
+    EXPECT_EQ(run.errors(), QStringList{"Out of memory."});
 }
 
 TEST(SystemFamily, AnswersFromThisPlatform)
