@@ -20,28 +20,42 @@ QStringList names(const QString &list)
     return out;
 }
 
-// A query text cut into code and quoted literals ('...' with '' inside).
+// A query text cut into code, quoted literals ('...' with '' inside) and
+// verbatim parts: comments (-- to the end of the line, /* ... */) and
+// double-quoted identifiers, where parameter names are plain text.
 struct Segment
 {
-    QString text;
-    bool literal = false;
+    enum Kind
+    {
+        Code,
+        Literal,
+        Verbatim
+    };
+    QString text; // a literal's text without its quotes and with '' undone
+    Kind kind = Code;
 };
 
 QList<Segment> segments(const QString &sql)
 {
     QList<Segment> out;
-    QString cur;
+    QString code;
+    const auto flush = [&] {
+        if (!code.isEmpty())
+            out.append({code, Segment::Code});
+        code.clear();
+    };
+    const qsizetype n = sql.size();
     qsizetype i = 0;
-    while (i < sql.size()) {
-        if (sql[i] == u'\'') {
-            if (!cur.isEmpty())
-                out.append({cur, false});
-            cur.clear();
+    while (i < n) {
+        const QChar c = sql[i];
+        const QChar next = i + 1 < n ? sql[i + 1] : QChar();
+        if (c == u'\'') {
+            flush();
             QString lit;
             ++i;
-            while (i < sql.size()) {
+            while (i < n) {
                 if (sql[i] == u'\'') {
-                    if (i + 1 < sql.size() && sql[i + 1] == u'\'') {
+                    if (i + 1 < n && sql[i + 1] == u'\'') {
                         lit += u'\'';
                         i += 2;
                         continue;
@@ -51,19 +65,55 @@ QList<Segment> segments(const QString &sql)
                 lit += sql[i++];
             }
             ++i; // the closing quote (or the end)
-            out.append({lit, true});
+            out.append({lit, Segment::Literal});
             continue;
         }
-        cur += sql[i++];
+        qsizetype end = -1;
+        if (c == u'-' && next == u'-') {
+            end = sql.indexOf(u'\n', i + 2);
+            end = end < 0 ? n : end; // the line break stays code
+        } else if (c == u'/' && next == u'*') {
+            end = sql.indexOf(QLatin1String("*/"), i + 2);
+            end = end < 0 ? n : end + 2;
+        } else if (c == u'"') {
+            // "" inside an identifier is a quote of its name.
+            end = i + 1;
+            while (end < n) {
+                if (sql[end] == u'"') {
+                    if (end + 1 < n && sql[end + 1] == u'"') {
+                        end += 2;
+                        continue;
+                    }
+                    ++end;
+                    break;
+                }
+                ++end;
+            }
+        }
+        if (end < 0) {
+            code += sql[i++];
+            continue;
+        }
+        flush();
+        out.append({sql.mid(i, end - i), Segment::Verbatim});
+        i = end;
     }
-    if (!cur.isEmpty())
-        out.append({cur, false});
+    flush();
     return out;
 }
 
 QString literalText(const QString &text)
 {
     return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+// The first parameter, in list order, whose name starts at that position.
+template <class Params> int paramAt(QStringView text, const Params &params)
+{
+    for (int k = 0; k < int(params.size()); ++k)
+        if (text.startsWith(params[k]->Name))
+            return k;
+    return -1;
 }
 
 } // namespace
@@ -269,11 +319,19 @@ bool DataSetObject::DoSQL(int errors)
     if (!q)
         return false;
     const QString caption = QStringLiteral("SQLParameter Error");
-    // The values of the parameters that occur in the text, in list order.
+    // The values of the parameters that occur in the text outside comments
+    // and quoted identifiers, in list order.
+    const QList<Segment> parts = segments(q->SQL);
+    const auto occurs = [&](const QString &name) {
+        for (const Segment &seg : parts)
+            if (seg.kind != Segment::Verbatim && seg.text.contains(name))
+                return true;
+        return false;
+    };
     QList<const TSQLParam *> used;
     QList<QVariant> values;
     for (const TSQLParam &param : q->Params) {
-        if (param.Name.isEmpty() || !q->SQL.contains(param.Name))
+        if (param.Name.isEmpty() || !occurs(param.Name))
             continue;
         const ParamValue v = m_env.paramValue(param.ObjectName, param.FieldName);
         const QString n = DbQuoted(param.Name);
@@ -320,39 +378,41 @@ bool DataSetObject::DoSQL(int errors)
         values << v.value;
     }
 
+    // One pass from left to right: a value is never searched for other names.
     QString sql;
     QVariantList bound;
-    for (const Segment &seg : segments(q->SQL)) {
-        if (seg.literal) {
-            QString text = seg.text;
-            bool any = false;
-            for (int i = 0; i < used.size(); ++i)
-                if (text.contains(used[i]->Name)) {
-                    any = true;
-                    text.replace(used[i]->Name, values[i].toString());
-                }
-            if (any) {
-                sql += u'?';
-                bound << text;
-            } else {
-                sql += literalText(seg.text);
-            }
+    for (const Segment &seg : parts) {
+        const QString &text = seg.text;
+        if (seg.kind == Segment::Verbatim) {
+            sql += text;
             continue;
         }
-        const QString &code = seg.text;
+        const bool literal = seg.kind == Segment::Literal;
+        QString filled; // a literal's text with the values in place
+        bool any = false;
         qsizetype i = 0;
-        while (i < code.size()) {
-            int hit = -1;
-            for (int k = 0; k < used.size() && hit < 0; ++k)
-                if (QStringView(code).mid(i).startsWith(used[k]->Name))
-                    hit = k;
+        while (i < text.size()) {
+            const int hit = paramAt(QStringView(text).mid(i), used);
             if (hit < 0) {
-                sql += code[i++];
+                (literal ? filled : sql) += text[i++];
                 continue;
             }
-            sql += u'?';
-            bound << values[hit];
+            any = true;
+            if (literal) {
+                filled += values[hit].toString();
+            } else {
+                sql += u'?';
+                bound << values[hit];
+            }
             i += used[hit]->Name.size();
+        }
+        if (!literal)
+            continue;
+        if (any) {
+            sql += u'?';
+            bound << filled;
+        } else {
+            sql += literalText(text);
         }
     }
     m_builtSql = sql;

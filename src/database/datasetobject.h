@@ -48,10 +48,12 @@ public:
 // with the connection named in its props, query text with bound parameters,
 // lookup and calculated fields, display formats and its event lists.
 //
-// Query parameters: every occurrence of a parameter's name becomes a bound
-// value of the prepared statement, never text of the statement. A quoted
-// literal that holds parameter names becomes one bound text value with the
-// names replaced inside it ('%NAME%' stays a LIKE pattern).
+// Query parameters: every occurrence of a parameter's name outside comments
+// and double-quoted identifiers becomes a bound value of the prepared
+// statement, never text of the statement. A quoted literal that holds
+// parameter names becomes one bound text value with the names replaced inside
+// it ('%NAME%' stays a LIKE pattern). The text is read once, so a value is
+// never searched for other names.
 class DataSetObject : public QObject
 {
     Q_OBJECT

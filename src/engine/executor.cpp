@@ -2,12 +2,17 @@
 
 #include "common/paths.h"
 #include "engine/actioncache_p.h"
+#include "engine/limits.h"
 #include "engine/targets.h"
 #include "engine/values.h"
 #include "engine/variableops.h"
 #include "engine/variables.h"
 
 #include <QProcess>
+
+#include <initializer_list>
+#include <new>
+#include <stdexcept>
 
 namespace pw {
 
@@ -143,19 +148,35 @@ void Executor::runList(TAuActions &list, const Run &run)
         if (stopped(host))
             break;
         TAuAction &action = actions[i];
-        // Variable commands first and without detours: they make up loops.
-        if (action.Command >= ctFirstVariableOperation &&
-            action.Command <= ctLastVariableOperation) {
-            if (!run.cache || !action.Cache ||
-                !TryFastVariableOperation(action, host, run.locals, run.syntax))
-                RunVariableOperation(action, host, run.locals);
-            continue;
+        // A failed allocation ends the event like any other run-time error;
+        // the innermost list reports it and the enclosing ones stop.
+        try {
+            // Variable commands first and without detours: they make up loops.
+            if (action.Command >= ctFirstVariableOperation &&
+                action.Command <= ctLastVariableOperation) {
+                if (!run.cache || !action.Cache ||
+                    !TryFastVariableOperation(action, host, run.locals, run.syntax))
+                    RunVariableOperation(action, host, run.locals);
+                continue;
+            }
+            if (run.page)
+                DoAction(action, host, run.modal, run.locals);
+            else
+                ExecuteApplicationAction(action, host, run.modal, run.locals);
+        } catch (const std::bad_alloc &) {
+            outOfMemory(host);
+        } catch (const std::length_error &) {
+            outOfMemory(host);
         }
-        if (run.page)
-            DoAction(action, host, run.modal, run.locals);
-        else
-            ExecuteApplicationAction(action, host, run.modal, run.locals);
     }
+}
+
+void Executor::outOfMemory(ActionHost &host)
+{
+    RaiseActionError(host, OutOfMemoryMessage());
+    // A web application hears nothing, but the list still ends: the next
+    // action would most likely fail the same way.
+    AbandonRun(host);
 }
 
 bool Executor::isPlainBody(const TAuActions &list, const Run &run)
@@ -175,7 +196,13 @@ void Executor::runPlainBody(TAuActions &list, const Run &run)
         TAuAction &action = actions[i];
         if (TryFastVariableOperation(action, run.host, run.locals, run.syntax))
             continue;
-        RunVariableOperation(action, run.host, run.locals);
+        try {
+            RunVariableOperation(action, run.host, run.locals);
+        } catch (const std::bad_alloc &) {
+            outOfMemory(run.host);
+        } catch (const std::length_error &) {
+            outOfMemory(run.host);
+        }
         if (run.host.runAbandoned())
             return;
     }

@@ -75,6 +75,8 @@ private:
     // or open a message loop, so it runs without the list bookkeeping.
     static bool isPlainBody(const TAuActions &list, const Run &run);
     static void runPlainBody(TAuActions &list, const Run &run);
+    // Reports a failed allocation ("Out of memory.") and ends the event's run.
+    static void outOfMemory(ActionHost &host);
     void runBody(TAuActions &list, const Run &run, bool plain)
     {
         if (plain)

@@ -27,4 +27,9 @@ void RaiseActionError(Host &host, const QString &message)
     host.showActionError(message);
 }
 
+void AbandonRun(Host &host)
+{
+    host.m_runAbandoned = true;
+}
+
 } // namespace pw

@@ -52,6 +52,10 @@ public:
 
 private:
     friend void RaiseActionError(Host &host, const QString &message);
+    // Abandons the running event's remaining actions without a message, in every
+    // kind of program (what a failed allocation needs in a web application too).
+    void AbandonRun(Host &host);
+    friend void AbandonRun(Host &host);
 
     quint64 m_scopeGeneration = 0;
     bool m_runAbandoned = false;
@@ -66,5 +70,8 @@ quint64 NewGeneration();
 // event's remaining actions are abandoned; a web application stays silent and
 // the run goes on.
 void RaiseActionError(Host &host, const QString &message);
+// Abandons the running event's remaining actions without a message, in every
+// kind of program (what a failed allocation needs in a web application too).
+void AbandonRun(Host &host);
 
 } // namespace pw

@@ -1,6 +1,7 @@
 #include "engine/variableops.h"
 
 #include "engine/actioncache_p.h"
+#include "engine/limits.h"
 #include "engine/values.h"
 #include "engine/variables.h"
 
@@ -9,9 +10,6 @@
 namespace pw {
 
 namespace {
-
-// Growing an array beyond this is refused rather than exhausting memory.
-constexpr qint32 kMaxArrayLength = 1 << 20;
 
 QString message(const char *prefix, const QString &subject)
 {
@@ -511,6 +509,8 @@ bool Operation::arithmetic(TVariable &dest)
         return true;
     switch (kind) {
     case Kind::String:
+        if (a.text.size() > kMaxStringLength - b.text.size())
+            return fail(OutOfMemoryMessage());
         dest.StringValue = a.text + b.text;
         break;
     case Kind::Integer: {
@@ -989,9 +989,11 @@ bool Operation::arraySetCount(TVariable &dest)
     if (m_validate)
         return true;
 
-    array->VarType = vtArray;
     OwnedList<TVariable> &elements = array->ArrayValue;
     const auto wanted = static_cast<std::size_t>(*count);
+    if (wanted > elements.size() && !MayMakeVariables(qint64(wanted - elements.size())))
+        return fail(OutOfMemoryMessage());
+    array->VarType = vtArray;
     while (elements.size() > wanted)
         DisposeVariable(elements.take(elements.size() - 1));
     while (elements.size() < wanted)

@@ -5,13 +5,11 @@
 #include "host/loginform.h"
 #include "model/appstate.h"
 #include "platform/messagebox.h"
+#include "platform/shell.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QEventLoop>
 #include <QKeyEvent>
-#include <QProcess>
-#include <QUrl>
 
 namespace pw {
 
@@ -247,22 +245,9 @@ MessageAnswer DesktopApplication::showMessage(const QString &text, const QString
 
 void DesktopApplication::shellExecute(const ShellRequest &request)
 {
-    if (request.file.isEmpty())
-        return;
-    if (ShellTargetOf(request.file) == ShellTarget::Open) {
-        const QUrl url = QUrl::fromUserInput(request.file, request.folder);
-        QDesktopServices::openUrl(url);
-        return;
-    }
-    if (request.wait) {
-        QProcess process;
-        if (!request.folder.isEmpty())
-            process.setWorkingDirectory(request.folder);
-        process.start(request.file, request.arguments);
-        process.waitForFinished(-1);
-        return;
-    }
-    QProcess::startDetached(request.file, request.arguments, request.folder);
+    // The command ignores the shell's result.
+    if (!request.file.isEmpty())
+        platform::ShellOpen(request.file, request.arguments, request.folder, request.wait);
 }
 
 void DesktopApplication::databaseCommand(TCommandType command, const QString &connection)

@@ -1,5 +1,6 @@
 #include "methods/arguments.h"
 
+#include "engine/limits.h"
 #include "engine/values.h"
 #include "engine/variables.h"
 
@@ -268,6 +269,10 @@ bool MethodContext::writeString(int i, const QString &value)
     TVariable *v = resultTarget(i, vtString, false);
     if (!v)
         return false;
+    if (value.size() > kMaxStringLength) {
+        raise(OutOfMemoryMessage());
+        return false;
+    }
     v->VarType = vtString;
     v->StringValue = value;
     return true;

@@ -20,7 +20,7 @@ struct KeyPath
 
 // "HKEY_CURRENT_USER\Software\Maker": a root name up to the first backslash,
 // then a path that, trimmed, is longer than the backslash alone, so that no
-// call can work on a whole hive.
+// call can work on a whole hive. A key beyond the store's limits is reported.
 std::optional<KeyPath> readKey(MethodContext &c)
 {
     QString text;
@@ -33,6 +33,17 @@ std::optional<KeyPath> readKey(MethodContext &c)
     const QString rest = text.mid(slash).trimmed();
     if (!hive || rest.size() <= 1)
         return std::nullopt;
+    if (!RegistryStore::isValidKey(rest)) {
+        // The key may be very long: its start is enough to find it.
+        constexpr qsizetype shown = 80;
+        c.raise(QStringLiteral("Invalid registry key (at most %1 levels and %2 characters a "
+                               "name): \"")
+                    .arg(platform::kMaxRegistryKeyDepth)
+                    .arg(platform::kMaxRegistryNameLength) +
+                (text.size() > shown ? text.left(shown) + QStringLiteral("...") : text) +
+                QStringLiteral("\"."));
+        return std::nullopt;
+    }
     return KeyPath{*hive, rest};
 }
 

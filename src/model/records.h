@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <memory>
 
 class QObject;
@@ -54,9 +55,14 @@ struct TVariable;
 // reference holds a weak handle to its target's Self.
 struct TVariableLink
 {
-    TVariableLink() = default;
-    TVariableLink(const TVariableLink &) noexcept {}
+    TVariableLink() noexcept { Count.fetch_add(1, std::memory_order_relaxed); }
+    TVariableLink(const TVariableLink &) noexcept : TVariableLink() {}
     TVariableLink &operator=(const TVariableLink &) noexcept { return *this; }
+    ~TVariableLink() { Count.fetch_sub(1, std::memory_order_relaxed); }
+
+    // Variables alive in the process, array elements included: the engine
+    // keeps what scripts make below a limit.
+    static inline std::atomic<qint64> Count{0};
 
     std::shared_ptr<TVariable> Self; // owns nothing
     std::weak_ptr<TVariable> Target; // of a vtPointer variable that refers to a variable

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,6 +14,14 @@
 
 #include <array>
 #include <mutex>
+
+#if !defined(Q_OS_WIN)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
 
 namespace pw::platform {
 
@@ -58,18 +67,94 @@ QString normalized(const QString &key)
     return parts.join(u'\\');
 }
 
+// Whether a normalized path keeps within the limits. Counted without
+// splitting: a hostile path may hold a great many names.
+bool withinLimits(const QString &path)
+{
+    int depth = 0;
+    qsizetype nameLength = 0;
+    for (const QChar c : path) {
+        if (c == u'\\') {
+            nameLength = 0;
+            continue;
+        }
+        if (nameLength == 0 && ++depth > kMaxRegistryKeyDepth)
+            return false;
+        if (++nameLength > kMaxRegistryNameLength)
+            return false;
+    }
+    return true;
+}
+
+// A normalized path within the limits; empty for any other.
+QString checkedPath(const QString &key)
+{
+    const QString path = normalized(key);
+    return withinLimits(path) ? path : QString();
+}
+
+enum class HiveFile
+{
+    Missing,
+    Read,
+    Unreadable // not a regular file, too large, or an error
+};
+
+// The bytes of a hive file. Only a regular file is opened (a FIFO or a device
+// would block or never end), and no more is read than it held when opened.
+HiveFile readHiveFile(const QString &path, QByteArray &bytes)
+{
+#if defined(Q_OS_WIN)
+    const QFileInfo info(path);
+    if (!info.exists())
+        return HiveFile::Missing;
+    if (!info.isFile() || info.size() > kMaxRegistryHiveBytes)
+        return HiveFile::Unreadable;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return HiveFile::Unreadable;
+    bytes = file.read(kMaxRegistryHiveBytes);
+    return HiveFile::Read;
+#else
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? HiveFile::Missing : HiveFile::Unreadable;
+    struct ::stat st;
+    HiveFile result = HiveFile::Unreadable;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxRegistryHiveBytes) {
+        bytes.resize(qsizetype(st.st_size));
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + done, std::size_t(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        bytes.truncate(done);
+        result = HiveFile::Read;
+    }
+    ::close(fd);
+    return result;
+#endif
+}
+
 Hive load(RegistryHive which)
 {
     Hive hive;
-    QFile file(fileOf(which));
-    if (!file.exists())
+    QByteArray bytes;
+    switch (readHiveFile(fileOf(which), bytes)) {
+    case HiveFile::Missing:
         return hive;
-    if (!file.open(QIODevice::ReadOnly)) {
+    case HiveFile::Unreadable:
         hive.writable = false;
         return hive;
+    case HiveFile::Read:
+        break;
     }
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
         hive.writable = false;
         return hive;
@@ -77,7 +162,7 @@ Hive load(RegistryHive which)
     for (const QJsonValue &k : doc.object().value(QLatin1String("keys")).toArray()) {
         const QJsonObject o = k.toObject();
         const QString path = normalized(o.value(QLatin1String("path")).toString());
-        if (!path.isEmpty())
+        if (!path.isEmpty() && withinLimits(path))
             hive.keys.insert(path.toLower(), {path, o.value(QLatin1String("values")).toArray()});
     }
     return hive;
@@ -94,6 +179,8 @@ bool save(RegistryHive which, const Hive &hive)
     const QByteArray bytes =
         QJsonDocument(QJsonObject{{QStringLiteral("version"), 1}, {QStringLiteral("keys"), keys}})
             .toJson(QJsonDocument::Indented);
+    if (bytes.size() > kMaxRegistryHiveBytes)
+        return false;
 
     const QString target = fileOf(which);
     if (!QDir().mkpath(QFileInfo(target).absolutePath()))
@@ -152,9 +239,14 @@ void RegistryStore::setFolder(const QString &folder)
     g_folder = folder;
 }
 
+bool RegistryStore::isValidKey(const QString &key)
+{
+    return withinLimits(normalized(key));
+}
+
 bool RegistryStore::createKey(RegistryHive hive, const QString &key)
 {
-    const QString path = normalized(key);
+    const QString path = checkedPath(key);
     if (path.isEmpty())
         return false;
     const std::lock_guard lock(g_changes);
@@ -173,7 +265,7 @@ bool RegistryStore::createKey(RegistryHive hive, const QString &key)
 
 bool RegistryStore::deleteKey(RegistryHive hive, const QString &key)
 {
-    const QString path = normalized(key).toLower();
+    const QString path = checkedPath(key).toLower();
     if (path.isEmpty())
         return false;
     const std::lock_guard lock(g_changes);
@@ -191,7 +283,7 @@ bool RegistryStore::deleteKey(RegistryHive hive, const QString &key)
 
 bool RegistryStore::keyExists(RegistryHive hive, const QString &key) const
 {
-    const QString path = normalized(key).toLower();
+    const QString path = checkedPath(key).toLower();
     const std::lock_guard lock(g_changes);
     return !path.isEmpty() && load(hive).keys.contains(path);
 }
@@ -199,7 +291,7 @@ bool RegistryStore::keyExists(RegistryHive hive, const QString &key) const
 std::optional<RegistryValue> RegistryStore::readValue(RegistryHive hive, const QString &key,
                                                       const QString &name) const
 {
-    const QString path = normalized(key).toLower();
+    const QString path = checkedPath(key).toLower();
     const std::lock_guard lock(g_changes);
     const Hive h = load(hive);
     const auto it = h.keys.constFind(path);
@@ -228,7 +320,7 @@ std::optional<RegistryValue> RegistryStore::readValue(RegistryHive hive, const Q
 bool RegistryStore::writeValue(RegistryHive hive, const QString &key, const QString &name,
                                const RegistryValue &value)
 {
-    const QString path = normalized(key).toLower();
+    const QString path = checkedPath(key).toLower();
     const std::lock_guard lock(g_changes);
     Hive h = load(hive);
     const auto it = h.keys.find(path);
@@ -259,7 +351,7 @@ bool RegistryStore::writeValue(RegistryHive hive, const QString &key, const QStr
 
 bool RegistryStore::deleteValue(RegistryHive hive, const QString &key, const QString &name)
 {
-    const QString path = normalized(key).toLower();
+    const QString path = checkedPath(key).toLower();
     const std::lock_guard lock(g_changes);
     Hive h = load(hive);
     const auto it = h.keys.find(path);

@@ -12,6 +12,14 @@ namespace pw::platform {
 // key and value names keep their letter case but compare without it, as the
 // names of a registry do. Every change rewrites the hive's file through a
 // temporary file that replaces it, so a crash leaves the old or the new file.
+// Keys have at most kMaxRegistryKeyDepth names of at most
+// kMaxRegistryNameLength characters each; a hive file is read only when it is
+// a regular file of at most kMaxRegistryHiveBytes, and a change that would
+// make it larger is refused.
+constexpr int kMaxRegistryKeyDepth = 512;
+constexpr int kMaxRegistryNameLength = 255;
+constexpr qint64 kMaxRegistryHiveBytes = 64 * 1024 * 1024;
+
 enum class RegistryHive
 {
     ClassesRoot,
@@ -49,6 +57,9 @@ public:
     static QString folder();
     // Points every store at another folder (tests); an empty text restores the default.
     static void setFolder(const QString &folder);
+    // Whether a key path keeps within the depth and name-length limits (an
+    // empty path does too); the operations fail on any other key.
+    static bool isValidKey(const QString &key);
 
     bool createKey(RegistryHive hive, const QString &key);
     // Deletes the key with all its sub-keys.

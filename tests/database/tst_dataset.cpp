@@ -458,6 +458,47 @@ TEST_P(DataSetTest, ParametersAreBoundValues)
     }
 }
 
+TEST_P(DataSetTest, ParametersAreFoundInOnePassOutsideCommentsAndIdentifiers)
+{
+    const QString c = t("customers");
+    // A value that holds another parameter's name stays as typed.
+    auto &q = page().add<TAuDBQueryProps>("Q");
+    q.SQL = "INSERT INTO " + c + " (id, name, city) VALUES (60, 'said %A%', %B%)";
+    q.Params = {{"%A%", "EditA", ""}, {"%B%", "EditB", ""}};
+    page().values["EditA"] = "user typed %B%";
+    page().values["EditB"] = "SECOND";
+    ASSERT_TRUE(page().obj("Q").DoExecuteSQL(1)) << m_messages.all();
+    EXPECT_EQ(scalar("SELECT name FROM " + c + " WHERE id = 60").toString(), "said user typed %B%");
+    EXPECT_EQ(scalar("SELECT city FROM " + c + " WHERE id = 60").toString(), "SECOND");
+
+    // Names in comments and quoted identifiers are text: GHOST names no object
+    // and is never evaluated; "KEY" stays a column name.
+    const struct
+    {
+        const char *sql;
+        int bound;
+    } rows[] = {
+        {"SELECT name AS \"KEY\" FROM %1 WHERE id = KEY -- GHOST KEY\n", 1},
+        {"SELECT name AS \"KEY\" FROM %1 /* GHOST\nKEY */ WHERE id = KEY", 1},
+        {"SELECT name AS \"KEY\" FROM %1 WHERE id = KEY AND name <> '--KEY/*'", 2},
+    };
+    auto &s = page().add<TAuDBQueryProps>("S");
+    s.Params = {{"GHOST", "Ghost", ""}, {"KEY", "EditKey", ""}};
+    page().values["EditKey"] = 3;
+    for (const auto &r : rows) {
+        m_messages.lines.clear();
+        s.SQL = QString::fromLatin1(r.sql).arg(c);
+        ASSERT_TRUE(page().obj("S").DoActive(true, 1)) << r.sql << m_messages.all();
+        EXPECT_TRUE(m_messages.lines.isEmpty()) << r.sql << m_messages.all();
+        EXPECT_EQ(page().obj("S").boundValues().size(), r.bound) << r.sql;
+        EXPECT_TRUE(page().obj("S").builtSql().contains("\"KEY\"")) << r.sql;
+        DataSet &d = page().ds("S");
+        d.first();
+        EXPECT_EQ(d.fieldValue("KEY").toString(), "Carla") << r.sql;
+        page().obj("S").DoActive(false, 1);
+    }
+}
+
 TEST_P(DataSetTest, FailuresLeaveTheDataSetUsable)
 {
     auto &q = page().add<TAuDBQueryProps>("Q");

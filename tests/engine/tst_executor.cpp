@@ -1,4 +1,5 @@
 #include "engine/executorfixture.h"
+#include "engine/limits.h"
 #include "engine/targets.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <QHash>
 #include <QTemporaryFile>
 
+#include <new>
 #include <vector>
 
 using namespace pw;
@@ -314,6 +316,8 @@ public:
         calls.append(call);
         if (call.methodName == QLatin1String("Fail"))
             RaiseActionError(host, QStringLiteral("bad argument"));
+        if (call.methodName == QLatin1String("Exhaust"))
+            throw std::bad_alloc();
     }
     QList<MethodCall> calls;
 };
@@ -407,4 +411,56 @@ TEST(Executor, ActionErrorAbandonsTheRestOfTheEvent)
     act(web.event, ctCallMethod, {}, QStringLiteral("Fail"));
     act(web.event, ctSetModalResult, {}, {}, {}, 5);
     EXPECT_EQ(joined(web.run()), QStringLiteral("result 5"));
+}
+
+TEST(Executor, OutOfMemoryEndsTheEventAndTheProgramGoesOn)
+{
+    RecordingMethods methods;
+    // A failed allocation anywhere in a command, deep in nested lists.
+    for (RunMode mode : {RunMode::Desktop, RunMode::Web}) {
+        PageFixture f(apstScript, 1, mode);
+        f.executor.setMethodInvoker(&methods);
+        f.local(QStringLiteral("go"), vtBoolean, -1);
+        TAuAction &loop = act(f.event, ctWhileDo, QStringLiteral("go"));
+        act(loop.Actions1, ctCallMethod, {}, QStringLiteral("Exhaust"), {}, -16);
+        act(loop.Actions1, ctSetModalResult, {}, {}, {}, 1);
+        act(f.event, ctSetModalResult, {}, {}, {}, 2);
+        EXPECT_EQ(joined(f.run()),
+                  mode == RunMode::Web ? QString() : QStringLiteral("error Out of memory."));
+    }
+
+    const qint64 before = TVariableLink::Count.load();
+    {
+        // A string doubled in a loop stops at the longest string there may be.
+        PageFixture f(apstScript);
+        TVariable &text = f.local(QStringLiteral("s"), vtString);
+        text.StringValue = QStringLiteral("x");
+        f.local(QStringLiteral("go"), vtBoolean, -1);
+        act(act(f.event, ctWhileDo, QStringLiteral("go")).Actions1, ctAdd, QStringLiteral("s"),
+            QStringLiteral("s"), QStringLiteral("s"));
+        act(f.event, ctSetModalResult, {}, {}, {}, 2);
+        EXPECT_EQ(joined(f.run()), QStringLiteral("error Out of memory."));
+        EXPECT_EQ(text.StringValue.size(), kMaxStringLength);
+    }
+    {
+        // An array of a million arrays of a million elements stops when the
+        // program's variables reach their limit.
+        PageFixture f(apstScript);
+        f.local(QStringLiteral("a"), vtArray);
+        f.local(QStringLiteral("n"), vtInteger, 1000000);
+        TVariable &i = f.local(QStringLiteral("i"), vtInteger);
+        f.local(QStringLiteral("p"), vtNil);
+        f.local(QStringLiteral("go"), vtBoolean, -1);
+        act(f.event, ctArraySetCount, QStringLiteral("a"), QStringLiteral("n"));
+        TAuAction &loop = act(f.event, ctWhileDo, QStringLiteral("go"));
+        act(loop.Actions1, ctArrayGetElement, QStringLiteral("p"), QStringLiteral("a"),
+            QStringLiteral("i"));
+        act(loop.Actions1, ctArraySetCount, QStringLiteral("p"), QStringLiteral("n"));
+        act(loop.Actions1, ctAdd, QStringLiteral("i"), QStringLiteral("i"), QStringLiteral("1"));
+        act(f.event, ctSetModalResult, {}, {}, {}, 2);
+        EXPECT_EQ(joined(f.run()), QStringLiteral("error Out of memory."));
+        EXPECT_EQ(i.IntValue, (kMaxVariables - 1000000) / 1000000);
+        EXPECT_LE(TVariableLink::Count.load(), kMaxVariables);
+    }
+    EXPECT_EQ(TVariableLink::Count.load(), before); // all freed again
 }

@@ -1,3 +1,4 @@
+#include "engine/limits.h"
 #include "methods/catalog.h"
 #include "methods/datetimeformat.h"
 #include "methods/inifile.h"
@@ -403,6 +404,59 @@ TEST_F(RegistryFamily, KeysMustNameARootAndMoreThanABackslash)
     ASSERT_TRUE(broken.open(QIODevice::ReadOnly));
     EXPECT_EQ(broken.readAll(), "{ not json");
     EXPECT_TRUE(run.errors().isEmpty());
+}
+
+TEST_F(RegistryFamily, KeysKeepToTheDepthAndNameLimits)
+{
+    const auto levels = [](int n, int length = 1) {
+        QStringList names;
+        for (int i = 0; i < n; ++i)
+            names << QString(length, QChar(u'a' + i % 26));
+        return "'HKEY_CURRENT_USER\\" + names.join('\\') + "'";
+    };
+    const struct
+    {
+        QString key;
+        bool valid;
+    } rows[] = {
+        {levels(512), true},     {levels(1, 255), true}, {levels(513), false},
+        {levels(1, 256), false}, {levels(20000), false},
+    };
+    for (const auto &r : rows) {
+        MethodRun run("r:b=0");
+        run.call(mfRegistry, "CreateKey", {r.key});
+        run.call(mfRegistry, "KeyExists", {r.key, "r"});
+        EXPECT_EQ(run.value("r"), r.valid ? "r/b:-1" : "r/b:0") << r.key.size();
+        if (r.valid) {
+            EXPECT_TRUE(run.errors().isEmpty());
+            continue;
+        }
+        // Both calls fail with the same clear message, shortened.
+        ASSERT_EQ(run.errors().size(), 2);
+        EXPECT_TRUE(run.errors()[0].startsWith(
+            "Invalid registry key (at most 512 levels and 255 characters a name): "
+            "\"HKEY_CURRENT_USER\\"))
+            << run.errors()[0].toStdString();
+        EXPECT_LT(run.errors()[0].size(), 200);
+    }
+    // The refused keys wrote nothing: the hive holds the two good ones.
+    EXPECT_LT(QFileInfo(dir.filePath("HKEY_CURRENT_USER.json")).size(), 1 << 20);
+}
+
+// A method's text result may not outgrow the longest string either.
+TEST(StringFamily, ResultsKeepToTheLongestString)
+{
+    MethodRun run("s:s; half:s");
+    QString &text = run.scopes["s"].StringValue;
+    text = QString(kMaxStringLength / 2, u'x');
+    run.scopes["half"].StringValue = QString(kMaxStringLength / 2, u'y');
+    const QStringList grow{"s", "'x'", "half"}; // the first x becomes half a string
+    run.call(mfString, "Replace", grow);
+    EXPECT_EQ(text.size(), kMaxStringLength - 1);
+    EXPECT_TRUE(run.errors().isEmpty());
+    run.call(mfString, "Replace", grow);
+    EXPECT_EQ(text.size(), kMaxStringLength - 1);
+    EXPECT_EQ(run.errors(), QStringList{"Out of memory."});
 }
 
 TEST(SystemFamily, AnswersFromThisPlatform)

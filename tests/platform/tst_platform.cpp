@@ -1,13 +1,22 @@
+#include "platform/registrystore.h"
+#include "platform/shell.h"
 #include "platform/system.h"
 #include "platform/versionblock.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <future>
+#include <memory>
+#include <thread>
 
 using namespace pw::platform;
 
@@ -151,4 +160,106 @@ TEST(System, WindowHandleArgument)
     if (QGuiApplication::platformName() != "xcb") {
         EXPECT_FALSE(raised);
     }
+}
+
+// A hive file that is a FIFO, a device or larger than the limit is neither
+// read nor replaced, and no call waits on it.
+TEST(RegistryStoreFiles, OnlyRegularHiveFilesWithinTheLimitAreRead)
+{
+    QTemporaryDir dir;
+    RegistryStore::setFolder(dir.path());
+    const QString hive = dir.filePath("HKEY_CURRENT_USER.json");
+    const struct
+    {
+        const char *what;
+        std::function<bool()> make;
+    } rows[] = {
+        {"fifo", [&] { return QProcess::execute("mkfifo", {hive}) == 0; }},
+        {"device", [&] { return QFile::link("/dev/zero", hive); }},
+        {"too large",
+         [&] {
+             QFile f(hive);
+             return f.open(QIODevice::WriteOnly) && f.resize(kMaxRegistryHiveBytes + 1);
+         }},
+    };
+    for (const auto &r : rows) {
+        QFile::remove(hive);
+        ASSERT_TRUE(r.make()) << r.what;
+        const QFileInfo before(hive);
+        auto done = std::make_shared<std::promise<std::pair<bool, bool>>>();
+        std::thread([done] {
+            RegistryStore store;
+            const bool created = store.createKey(RegistryHive::CurrentUser, "Software\\A");
+            done->set_value({created, store.keyExists(RegistryHive::CurrentUser, "Software")});
+        }).detach();
+        auto answer = done->get_future();
+        ASSERT_EQ(answer.wait_for(std::chrono::seconds(30)), std::future_status::ready)
+            << r.what << " blocks";
+        EXPECT_EQ(answer.get(), std::make_pair(false, false)) << r.what;
+        const QFileInfo after(hive);
+        EXPECT_EQ(after.isFile(), before.isFile()) << r.what;
+        EXPECT_EQ(after.isSymLink(), before.isSymLink()) << r.what;
+        EXPECT_EQ(after.size(), before.size()) << r.what;
+    }
+    // A regular file takes the key again.
+    QFile::remove(hive);
+    RegistryStore store;
+    EXPECT_TRUE(store.createKey(RegistryHive::CurrentUser, "Software\\A"));
+    EXPECT_TRUE(store.keyExists(RegistryHive::CurrentUser, "software\\a"));
+    RegistryStore::setFolder(QString());
+}
+
+// A bare program name is found on PATH, not taken for a web address; a file
+// that is not there, or a program that cannot start, gives the shell's code.
+TEST(Shell, BareNamesRunFromThePathOrOpenAsDocuments)
+{
+    QTemporaryDir bin;
+    QTemporaryDir work;
+    const auto write = [](const QString &path, const QByteArray &bytes, bool executable) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        if (executable)
+            f.setPermissions(f.permissions() | QFile::ExeOwner);
+    };
+    write(bin.filePath("pwtouch"), "#!/bin/sh\ntouch \"$@\"\n", true);
+    write(bin.filePath("pwbroken"),
+          QByteArray("\x7f"
+                     "ELF not really",
+                     15),
+          true);
+    write(work.filePath("notes.txt"), "notes", false);
+    QDir(work.path()).mkdir("sub");
+    write(work.filePath("sub/tool"), "#!/bin/sh\n", true);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+
+    const struct
+    {
+        const char *file;
+        ShellTargetFile::Kind kind;
+        QString target;
+    } rows[] = {
+        {"pwtouch", ShellTargetFile::Program, bin.filePath("pwtouch")},
+        {"notes.txt", ShellTargetFile::Document, work.filePath("notes.txt")},
+        {"sub/tool", ShellTargetFile::Program, work.filePath("sub/tool")},
+        {"sub\\tool", ShellTargetFile::Program, work.filePath("sub/tool")}, // a stored path
+        {"sub", ShellTargetFile::Document, work.filePath("sub")},
+        {"nosuchthing", ShellTargetFile::Missing, work.filePath("nosuchthing")},
+        {"https://example.org/a b", ShellTargetFile::Address, "https://example.org/a b"},
+        {"www.example.org", ShellTargetFile::Address, "http://www.example.org"},
+    };
+    for (const auto &r : rows) {
+        const ShellTargetFile t = ResolveShellFile(r.file, work.path());
+        EXPECT_EQ(t.kind, r.kind) << r.file;
+        EXPECT_EQ(t.target, r.target) << r.file;
+    }
+
+    EXPECT_EQ(ShellOpen("pwtouch", {"made"}, work.path(), true), kShellOk);
+    EXPECT_TRUE(QFile::exists(work.filePath("made")));
+    EXPECT_EQ(ShellOpen("nosuchthing", {}, work.path(), false), kShellFileNotFound);
+    EXPECT_EQ(ShellOpen(work.filePath("gone/x"), {}, work.path(), false), kShellPathNotFound);
+    EXPECT_EQ(ShellOpen("pwbroken", {}, work.path(), true), kShellCannotStart);
+    EXPECT_EQ(ShellOpen("pwbroken", {}, work.path(), false), kShellCannotStart);
+    qputenv("PATH", path);
 }
