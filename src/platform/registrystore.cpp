@@ -1,5 +1,6 @@
 #include "platform/registrystore.h"
 
+#include "platform/fileaccess.h"
 #include "platform/system.h"
 
 #include <QDir>
@@ -14,14 +15,6 @@
 
 #include <array>
 #include <mutex>
-
-#if !defined(Q_OS_WIN)
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#endif
 
 namespace pw::platform {
 
@@ -100,44 +93,13 @@ enum class HiveFile
     Unreadable // not a regular file, too large, or an error
 };
 
-// The bytes of a hive file. Only a regular file is opened (a FIFO or a device
-// would block or never end), and no more is read than it held when opened.
+// The bytes of a hive file: only a regular file of at most the hive limit
+// (a FIFO or a device would block or never end).
 HiveFile readHiveFile(const QString &path, QByteArray &bytes)
 {
-#if defined(Q_OS_WIN)
-    const QFileInfo info(path);
-    if (!info.exists())
-        return HiveFile::Missing;
-    if (!info.isFile() || info.size() > kMaxRegistryHiveBytes)
-        return HiveFile::Unreadable;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return HiveFile::Unreadable;
-    bytes = file.read(kMaxRegistryHiveBytes);
-    return HiveFile::Read;
-#else
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT ? HiveFile::Missing : HiveFile::Unreadable;
-    struct ::stat st;
-    HiveFile result = HiveFile::Unreadable;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMaxRegistryHiveBytes) {
-        bytes.resize(qsizetype(st.st_size));
-        qsizetype done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + done, std::size_t(bytes.size() - done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            done += n;
-        }
-        bytes.truncate(done);
-        result = HiveFile::Read;
-    }
-    ::close(fd);
-    return result;
-#endif
+    if (ReadWholeFile(path, kMaxRegistryHiveBytes, bytes))
+        return HiveFile::Read;
+    return QFileInfo::exists(path) ? HiveFile::Unreadable : HiveFile::Missing;
 }
 
 Hive load(RegistryHive which)
