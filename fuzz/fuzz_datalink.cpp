@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as a data-link file and maps the connection string
 // found there. The bytes go to the same temporary file on every input.
 #include "database/connectionstring.h"
+#include "fuzzfile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -28,12 +29,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            f.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
-            std::abort();
-    }
+    pw::fuzzing::writeInputFile(path, data, size);
     QString error;
     const auto text = pw::ReadDataLinkFile(path, &error);
     // Either a connection string or the reason there is none.

@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as an INI file, looks a key up, changes it, saves and
 // reads the file again: the changed key must read back as written. The bytes
 // go to the same temporary file on every input.
+#include "fuzzfile.h"
 #include "methods/inifile.h"
 
 #include <QFile>
@@ -27,12 +28,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            f.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
-            std::abort();
-    }
+    pw::fuzzing::writeInputFile(path, data, size);
     pw::IniFile ini(path);
     if (!ini.load())
         std::abort(); // a small plain file always reads
