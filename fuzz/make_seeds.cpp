@@ -3,6 +3,7 @@
 #include "fixture.h"
 
 #include "objects/props/objectcodec.h"
+#include "storage/objectclip.h"
 #include "storage/pageblock.h"
 #include "storage/projectfile.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char **argv)
     root.mkpath("project");
     root.mkpath("pageblock");
     root.mkpath("props");
+    root.mkpath("objectlist");
     const StorageContext ctx = DefaultStorageContext();
     for (int pages : {0, 1, 2}) {
         AppState state;
@@ -40,6 +42,21 @@ int main(int argc, char **argv)
         if (!WritePageBlock(out, page, ctx) ||
             !testing::writeFile(root.filePath(QStringLiteral("pageblock/seed%1.bin").arg(objects)),
                                 block))
+            return 1;
+    }
+    // Copied objects: a whole list, and the same list cut short inside its
+    // second record (the reader keeps the first).
+    {
+        TPageData page;
+        testing::fillPage(page, 3, 3);
+        std::vector<const TAuObject *> objects;
+        for (const TAuObject &o : page.PanelObject->Objects)
+            objects.push_back(&o);
+        const QByteArray list = WriteObjectList(objects, ctx);
+        const QByteArray one = WriteObjectList({objects.front()}, ctx);
+        QByteArray cut = list.left(one.size() + 20);
+        if (list.isEmpty() || !testing::writeFile(root.filePath("objectlist/seed3.bin"), list) ||
+            !testing::writeFile(root.filePath("objectlist/cut.bin"), cut))
             return 1;
     }
     // One block of every type with its values at creation, the type in the first byte.

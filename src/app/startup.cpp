@@ -113,7 +113,6 @@ int runDesigner(QApplication &app, AppState &state, const QStringList &args)
     // The main window holds the page host; it is made first and released last.
     TAutoRunForm pageHost;
     auto mainForm = std::make_unique<TMainForm>(state, pageHost);
-    TEditForm editForm;
     TProgressForm progressForm(mainForm.get());
     TRichEditorForm richEditor(mainForm.get());
     mainForm->setProgressForm(&progressForm);
@@ -127,8 +126,8 @@ int runDesigner(QApplication &app, AppState &state, const QStringList &args)
         mainForm->setGeometry(screen->availableGeometry());
     mainForm->showMaximized();
     if (startupReportRequested()) {
-        writeStartupReport(state,
-                           {mainForm.get(), &pageHost, &editForm, &progressForm, &richEditor});
+        writeStartupReport(
+            state, {mainForm.get(), &pageHost, mainForm->editForm(), &progressForm, &richEditor});
         QTimer::singleShot(0, &app, &QCoreApplication::quit);
     }
     const int status = app.exec();

@@ -1,6 +1,9 @@
 #include "designer/mainform.h"
 #include "designer/mainform_p.h"
 
+#include "designer/editform.h"
+#include "designer/palette.h"
+
 #include "common/graphics.h"
 #include "designer/pagetemplate.h"
 #include "designer/progressform.h"
@@ -131,20 +134,14 @@ void TMainForm::createMenus()
     connect(exit, &QAction::triggered, this, &QWidget::close);
     connect(m_fileMenu, &QMenu::aboutToShow, this, &TMainForm::rebuildReopenMenu);
 
-    QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
-    add(edit, QStringLiteral("Database..."), nullptr);
-    edit->addSeparator();
-    add(edit, QStringLiteral("Cut"), nullptr, QKeySequence(QStringLiteral("Ctrl+X")));
-    add(edit, QStringLiteral("Copy"), nullptr, QKeySequence(QStringLiteral("Ctrl+C")));
-    add(edit, QStringLiteral("Paste"), nullptr, QKeySequence(QStringLiteral("Ctrl+V")));
-    add(edit, QStringLiteral("Delete"), nullptr, QKeySequence(QStringLiteral("Ctrl+Del")));
-    edit->addSeparator();
-    QMenu *align = edit->addMenu(QStringLiteral("Align"));
-    for (const char *text : {"Align to Grid", "Align Left", "Align Center", "Align Right",
-                             "Align Top", "Align Center", "Align Bottom"})
-        add(align, QString::fromLatin1(text), nullptr);
-    add(edit, QStringLiteral("Bring to Front"), nullptr);
-    add(edit, QStringLiteral("Send to Back"), nullptr);
+    // Moving the focus here makes the property grid validate its editor.
+    m_focusSink = new QLineEdit(this);
+    m_focusSink->setObjectName(QStringLiteral("HiddenEdit"));
+    m_focusSink->setMaxLength(1);
+    m_focusSink->setGeometry(-200, -200, 10, 10);
+    // The design surface goes into the work area when that is made.
+    m_editForm = new TEditForm(*this, m_host);
+    createEditMenu(menuBar()->addMenu(QStringLiteral("&Edit")));
 
     m_formMenu = menuBar()->addMenu(QStringLiteral("F&orm"));
     add(m_formMenu, QStringLiteral("Add Form"), &TMainForm::AddForm1Click,
@@ -251,6 +248,8 @@ void TMainForm::createToolBar()
             m_toolBar->addSeparator();
     }
 
+    createPalette();
+
     QAction *toolbar = menuAction(QStringLiteral("View"), QStringLiteral("Toolbar"));
     toolbar->setChecked(true);
     connect(toolbar, &QAction::toggled, m_toolBar, &QWidget::setVisible);
@@ -311,18 +310,10 @@ void TMainForm::createLayout()
     m_workSurface = new QWidget;
     m_workSurface->setAutoFillBackground(true);
     m_workSurface->installEventFilter(this);
-    m_designImage = new QLabel(m_workSurface);
-    m_designImage->setObjectName(QStringLiteral("DesignImage"));
-    m_designImage->setFrameShape(QFrame::Box);
-    m_designImage->hide();
+    m_editForm->setParent(m_workSurface);
+    m_editForm->hide();
     m_workArea->setWidget(m_workSurface);
     setCentralWidget(m_workArea);
-
-    // Moving the focus here makes the property grid validate its editor.
-    m_focusSink = new QLineEdit(this);
-    m_focusSink->setObjectName(QStringLiteral("HiddenEdit"));
-    m_focusSink->setMaxLength(1);
-    m_focusSink->setGeometry(-200, -200, 10, 10);
 
     m_fileLabel = new QLabel(statusBar());
     statusBar()->addWidget(m_fileLabel, 1);
@@ -406,6 +397,9 @@ void TMainForm::updateCaption()
     setWindowTitle(m_state.Project.AppTitle + QStringLiteral(" (") + file +
                    QStringLiteral(")[*] - Veltrane Pagewright"));
     setWindowModified(ProjectEditChanged() && !m_isNewProject);
+    // Nothing unsaved: every page's history is at its saved state.
+    if (m_editForm && !ProjectEditChanged())
+        m_editForm->markSaved();
 }
 
 void TMainForm::showProjectFile()
@@ -427,46 +421,27 @@ QImage TMainForm::pagePicture(bool withGrid) const
 {
     if (m_loadedPage < 0)
         return {};
-    // Changing the page's frame hides the window; it is shown again, off screen.
-    if (!m_host.isVisible())
-        m_host.show();
-    if (m_host.layout())
-        m_host.layout()->activate();
-    QImage image = m_host.grab().toImage();
-    if (withGrid && m_settings.DisplayGrid && !image.isNull()) {
-        // The grid belongs to the page's client area, not its menu or status bar.
-        QRect area = image.rect();
-        if (const QWidget *panel = m_host.pagePanel(); panel && panel->isVisible())
-            area = QRect(panel->mapTo(&m_host, QPoint(0, 0)), panel->size()) & image.rect();
-        QPainter p(&image);
-        p.setPen(QColor(0x606060));
-        for (int y = area.top(); y <= area.bottom(); y += m_settings.GridSizeY)
-            for (int x = area.left(); x <= area.right(); x += m_settings.GridSizeX)
-                p.drawPoint(x, y);
-    }
-    return image;
+    return m_editForm->pagePicture(withGrid, false);
 }
 
 void TMainForm::refreshDesignImage()
 {
-    const QImage image = pagePicture(true);
-    if (image.isNull()) {
-        m_designImage->hide();
+    if (m_loadedPage < 0) {
+        m_editForm->hide();
         return;
     }
-    m_designImage->setPixmap(QPixmap::fromImage(image));
-    m_designImage->resize(image.size() + QSize(2, 2));
-    m_designImage->show();
+    m_editForm->UpdateForm();
+    m_editForm->show();
     RangeForm();
 }
 
 void TMainForm::RangeForm()
 {
-    const QSize size = m_designImage->size();
+    const QSize size = m_editForm->size();
     m_workSurface->setMinimumSize(size + QSize(16, 16));
     const int x = std::max(8, (m_workSurface->width() - size.width()) / 2);
     const int y = std::max(8, (m_workSurface->height() - size.height()) / 2);
-    m_designImage->move(x, y);
+    m_editForm->move(x, y);
 }
 
 void TMainForm::applyWorkAreaColor()
@@ -479,6 +454,8 @@ void TMainForm::applyWorkAreaColor()
 void TMainForm::DoPalette()
 {
     const TAutoRunProject &p = m_state.Project;
+    if (m_palette)
+        m_palette->configure(p.ApplicationType == atWebStandAlone);
     ShowRightSideBar(p.ApplicationTypeDetail == 2 && p.ApplicationType != atWebStandAlone);
 }
 

@@ -27,6 +27,8 @@ namespace pw {
 
 struct AppState;
 class TAutoRunForm;
+class TEditForm;
+class TPaletteStrip;
 class TProgressForm;
 
 // The questions the designer puts to the user through dialogs of its own
@@ -120,6 +122,10 @@ public:
     int loadedPage() const { return m_loadedPage; }
     // The picture of the loaded page as the work area shows it.
     QImage pagePicture(bool withGrid) const;
+    TEditForm *editForm() const { return m_editForm; }
+    TPaletteStrip *palette() const { return m_palette; }
+    // Edit menu enabling, as when the menu or the surface's pop-up opens.
+    void updateEditActions();
     void logMessage(const QString &text);
 
     // Handlers of the menu items (the tool bar calls the same).
@@ -148,6 +154,10 @@ public:
     void WhatsNew1Click(bool atStartup);
     void About1Click();
     void ShowRightSideBar(bool visible);
+    void CutClick();
+    void CopyClick();
+    void PasteClick();
+    void DeleteClick();
 
 signals:
     // A program started by Run has ended.
@@ -159,7 +169,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend class TEditForm;
+
     void createMenus();
+    void createEditMenu(QMenu *edit);
+    void createPalette();
     void createToolBar();
     void createLayout();
     void updateCaption();
@@ -232,7 +246,9 @@ private:
     QListWidget *m_templateList = nullptr;
     QScrollArea *m_workArea = nullptr;
     QWidget *m_workSurface = nullptr;
-    QLabel *m_designImage = nullptr;
+    TEditForm *m_editForm = nullptr;
+    TPaletteStrip *m_palette = nullptr;
+    QMenu *m_editMenu = nullptr;
     QLineEdit *m_focusSink = nullptr;
     QListWidget *m_messages = nullptr;
     QLabel *m_fileLabel = nullptr;

@@ -6,6 +6,7 @@
 #include "designer/mainform_p.h"
 
 #include "designer/designerdialogs.h"
+#include "designer/editform.h"
 #include "host/autorunform.h"
 #include "model/appstate.h"
 
@@ -176,6 +177,7 @@ void TMainForm::fillPageNode(int index)
 void TMainForm::ShowTree()
 {
     m_changingSelection = true;
+    m_editForm->clearHistory();
     m_tree->clear();
     auto *root = new QTreeWidgetItem(m_tree);
     root->setData(0, KindRole, RootNode);
@@ -243,13 +245,14 @@ void TMainForm::selectNode(QTreeWidgetItem *node)
     if (!node)
         return;
     if (node == rootNode()) {
-        m_designImage->hide();
+        m_editForm->hide();
         updateMenuStates();
         return;
     }
     const int index = pageIndexOf(node);
+    const bool reload = index != m_loadedPage || m_editForm->isHidden();
     if (index != m_loadedPage) {
-        m_designImage->hide();
+        m_editForm->hide();
         // The node may be part of the outline that the load replaces: find
         // it again by its path below the page.
         QList<int> path;
@@ -275,7 +278,11 @@ void TMainForm::selectNode(QTreeWidgetItem *node)
         object->Selected = true;
         showTabSheetsOf(*object);
     }
-    refreshDesignImage();
+    // A new selection on the page on screen keeps the page's background.
+    if (reload)
+        refreshDesignImage();
+    else
+        m_editForm->DoRefresh(true);
     updateMenuStates();
 }
 

@@ -1,0 +1,556 @@
+// The design surface driven by mouse and key events under the offscreen
+// platform: selecting, dragging, adding, aligning, ordering, copying and
+// pasting, each edit undone to the exact page and redone.
+
+#include "common/clipboardstream.h"
+#include "designer/designsurface.h"
+#include "designer/editform.h"
+#include "designer/mainform.h"
+#include "designer/palette.h"
+#include "host/autorunform.h"
+#include "host/objectfactory.h"
+#include "model/appstate.h"
+#include "model/projectops.h"
+#include "objects/props/objectcodec.h"
+#include "platform/messagebox.h"
+#include "storage/objectclip.h"
+#include "storage/pageblock.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUndoStack>
+#include <QtTest>
+
+using namespace pw;
+
+namespace {
+
+struct Box
+{
+    TObjectType type;
+    QRect rect;
+    bool locked = false;
+};
+
+} // namespace
+
+class tst_EditForm : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QStringList m_messages;
+    std::unique_ptr<TAutoRunForm> m_host;
+    std::unique_ptr<TMainForm> m_form;
+
+    TEditForm *surface() const { return m_form->editForm(); }
+    TAuObject &root() const { return *m_host->page().PanelObject; }
+    TAuObject &top(int i) const { return root().Objects[std::size_t(i)]; }
+
+    void mouse(QEvent::Type type, QPoint client, Qt::KeyboardModifiers mods = Qt::NoModifier,
+               Qt::MouseButton button = Qt::LeftButton)
+    {
+        const QPoint at = client + surface()->clientOrigin();
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
+        QMouseEvent e(type, QPointF(at), surface()->mapToGlobal(QPointF(at)),
+                      type == QEvent::MouseMove ? Qt::NoButton : button, held, mods);
+        QApplication::sendEvent(surface(), &e);
+    }
+    void drag(QPoint from, QPoint to, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        mouse(QEvent::MouseButtonPress, from, mods);
+        mouse(QEvent::MouseMove, to, mods);
+        mouse(QEvent::MouseButtonRelease, to, mods);
+    }
+    void click(QPoint at, Qt::KeyboardModifiers mods = Qt::NoModifier) { drag(at, at, mods); }
+    void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QKeyEvent e(QEvent::KeyPress, k, mods);
+        QApplication::sendEvent(m_form->findChild<QLineEdit *>("HiddenEdit"), &e);
+    }
+
+    // The palette's tool pressed, then a click on the surface.
+    TAuObject *add(TObjectType type, QPoint at)
+    {
+        m_form->palette()->toolButton(type)->click();
+        click(at);
+        return findSelected();
+    }
+    TAuObject *findSelected()
+    {
+        TAuObject *found = nullptr;
+        std::function<void(TAuObject &)> walk = [&](TAuObject &o) {
+            for (TAuObject &c : o.Objects) {
+                if (c.Selected && !found)
+                    found = &c;
+                walk(c);
+            }
+        };
+        walk(root());
+        return found;
+    }
+    // A page of top-level objects placed exactly, with no history.
+    void page(const QList<Box> &boxes)
+    {
+        for (const Box &b : boxes) {
+            surface()->setTool(b.type);
+            surface()->DoAddAuObject(b.rect.x(), b.rect.y(), &root());
+            TAuObject *o = &root().Objects.last();
+            surface()->setObjectRect(*o, b.rect);
+            o->Locked = b.locked;
+        }
+        surface()->undoStack()->clear();
+        surface()->DoRefresh(false);
+    }
+    QByteArray pageBytes()
+    {
+        ObjectFactory::storeTree(root());
+        QByteArray block;
+        OutStream out(&block);
+        WritePageBlock(out, m_host->page(), DefaultStorageContext());
+        out.flush();
+        return block;
+    }
+    QRect rectOf(const TAuObject &o) const { return {o.Left, o.Top, o.Width, o.Height}; }
+    QAction *edit(const QString &item) { return m_form->menuAction("Edit", item); }
+    void trigger(const QString &item)
+    {
+        m_form->updateEditActions();
+        QAction *a = edit(item);
+        QVERIFY2(a && a->isEnabled(), qPrintable(item));
+        a->trigger();
+    }
+    // Undo gives back the page as it was before the edit, redo the edited one.
+    void checkUndoRedo(const QByteArray &before, const QString &undoText)
+    {
+        const QByteArray after = pageBytes();
+        QVERIFY(after != before);
+        QUndoStack *stack = surface()->undoStack();
+        QCOMPARE(stack->count(), 1);
+        QCOMPARE(QStringLiteral("Undo ") + stack->undoText(), undoText);
+        stack->undo();
+        QCOMPARE(pageBytes(), before);
+        stack->redo();
+        QCOMPARE(pageBytes(), after);
+    }
+
+private slots:
+    void init()
+    {
+        AppState &s = App();
+        s.IsDesigner = true;
+        s.DataFileName.clear();
+        s.ProjectChanged = false;
+        s.ProgramFolder = m_dir.filePath("bin");
+        s.SettingsFile = m_dir.filePath("settings/Pagewright.ini");
+        s.LocalSettingsFile = m_dir.filePath("bin/Pagewright.ini");
+        s.DocumentsFolder = m_dir.filePath("docs");
+        QDir().mkpath(s.ProgramFolder);
+        QDir().mkpath(m_dir.filePath("settings"));
+        m_messages.clear();
+        platform::SetMessageHandler([this](const platform::MessageRequest &r) {
+            m_messages << r.caption + u'\t' + r.text;
+            return r.buttons == platform::MessageButtons::Ok ? platform::MessageResult::Ok
+                                                             : platform::MessageResult::No;
+        });
+        m_host = std::make_unique<TAutoRunForm>(App(), PageExecutor());
+        m_form = std::make_unique<TMainForm>(App(), *m_host);
+        m_form->setTemplateFolder(m_dir.filePath("templates"));
+        m_form->startUp(QString());
+        QCOMPARE(m_form->loadedPage(), 0);
+        QVERIFY(!surface()->isHidden());
+        QVERIFY(m_form->settings().SnapToGrid);
+        QCOMPARE(m_form->settings().GridSizeX, 8);
+    }
+    void cleanup()
+    {
+        m_form.reset();
+        m_host.reset();
+        platform::SetMessageHandler({});
+        ResetProject(App(), false, atNormal, apstNone, 0);
+        App().IsDesigner = false;
+    }
+
+    void dragsSnapClampAndUndo_data()
+    {
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<QRect>("expected");
+        QTest::addColumn<QString>("undoText");
+        // The object sits at (80, 80), 64 x 40; the page is larger.
+        QTest::newRow("7 px does nothing")
+            << QPoint(100, 100) << QPoint(107, 100) << false << QRect(80, 80, 64, 40) << QString();
+        QTest::newRow("12 px moves 8") << QPoint(100, 100) << QPoint(112, 100) << false
+                                       << QRect(88, 80, 64, 40) << "Undo Move";
+        QTest::newRow("diagonal, one axis quantised to 0")
+            << QPoint(100, 100) << QPoint(117, 105) << false << QRect(96, 80, 64, 40)
+            << "Undo Move";
+        QTest::newRow("resize below the grid stops at one step")
+            << QPoint(144, 120) << QPoint(24, 24) << false << QRect(80, 80, 8, 8) << "Undo Resize";
+        QTest::newRow("top-left handle")
+            << QPoint(80, 80) << QPoint(64, 72) << false << QRect(64, 72, 80, 48) << "Undo Resize";
+        QTest::newRow("off the page keeps one step inside")
+            << QPoint(100, 100) << QPoint(-900, -900) << false << QRect(-56, -32, 64, 40)
+            << "Undo Move";
+        QTest::newRow("locked objects stay")
+            << QPoint(100, 100) << QPoint(140, 140) << true << QRect(80, 80, 64, 40) << QString();
+    }
+    void dragsSnapClampAndUndo()
+    {
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        QFETCH(bool, locked);
+        QFETCH(QRect, expected);
+        QFETCH(QString, undoText);
+        page({{otPanel, QRect(80, 80, 64, 40), locked}});
+        click(QPoint(100, 100)); // select first, so handles can be hit
+        QVERIFY(top(0).Selected);
+        const QByteArray before = pageBytes();
+        drag(from, to);
+        QCOMPARE(rectOf(top(0)), expected);
+        if (undoText.isEmpty())
+            QCOMPARE(surface()->undoStack()->count(), 0);
+        else
+            checkUndoRedo(before, undoText);
+    }
+
+    void pendingRemainderCarriesOver()
+    {
+        page({{otPanel, QRect(80, 80, 64, 40)}});
+        mouse(QEvent::MouseButtonPress, QPoint(100, 100));
+        mouse(QEvent::MouseMove, QPoint(112, 100)); // 8 applied, 4 pending
+        QCOMPARE(top(0).Left, 88);
+        mouse(QEvent::MouseMove, QPoint(116, 100)); // 8 more from the pending 4
+        QCOMPARE(top(0).Left, 96);
+        mouse(QEvent::MouseButtonRelease, QPoint(116, 100));
+        // A whole drag is one command.
+        QCOMPARE(surface()->undoStack()->count(), 1);
+    }
+
+    void selectingByClickCtrlAndBand()
+    {
+        page({{otPanel, QRect(16, 16, 64, 40)},
+              {otPanel, QRect(120, 16, 64, 40)},
+              {otGroupBox, QRect(16, 120, 160, 100)}});
+        TAuObject *inner = nullptr;
+        {
+            click(QPoint(40, 160));
+            inner = add(otPanel, QPoint(40, 160)); // inside the group box
+            QVERIFY(inner);
+            QCOMPARE(ParentOf(root(), *inner), &top(2));
+        }
+        click(QPoint(30, 30));
+        QVERIFY(top(0).Selected && !top(1).Selected);
+        click(QPoint(130, 30), Qt::ControlModifier);
+        QVERIFY(top(0).Selected && top(1).Selected);
+        // The body of a selected object drags the whole selection.
+        drag(QPoint(30, 30), QPoint(46, 30));
+        QCOMPARE(top(0).Left, 32);
+        QCOMPARE(top(1).Left, 136);
+        // A band over the group box selects it, not what is inside it.
+        drag(QPoint(2, 100), QPoint(300, 300));
+        QVERIFY(top(2).Selected);
+        QVERIFY(!inner->Selected);
+        QVERIFY(!top(0).Selected);
+        // Ctrl toggles inside the band.
+        drag(QPoint(2, 2), QPoint(300, 300), Qt::ControlModifier);
+        QVERIFY(top(0).Selected && top(1).Selected && !top(2).Selected);
+        // The tree follows the first selected object, visiting last to first.
+        QCOMPARE(m_form->projectTree()->currentItem()->text(0), top(1).ObjectName);
+    }
+
+    void keyboardMovesMergeAndResizeStopsAtTwo()
+    {
+        page({{otPanel, QRect(40, 40, 6, 5), true}});
+        click(QPoint(42, 42));
+        QVERIFY(top(0).Selected);
+        const QByteArray before = pageBytes();
+        key(Qt::Key_Right, Qt::ControlModifier);
+        key(Qt::Key_Right, Qt::ControlModifier);
+        key(Qt::Key_Down, Qt::ControlModifier);
+        // The keyboard moves locked objects.
+        QCOMPARE(rectOf(top(0)), QRect(42, 41, 6, 5));
+        checkUndoRedo(before, "Undo Move");
+        surface()->undoStack()->clear();
+        for (int i = 0; i < 10; ++i) {
+            key(Qt::Key_Left, Qt::ShiftModifier);
+            key(Qt::Key_Up, Qt::ShiftModifier);
+        }
+        QCOMPARE(rectOf(top(0)), QRect(42, 41, 2, 2));
+        QCOMPARE(surface()->undoStack()->count(), 1);
+        QCOMPARE(surface()->undoStack()->undoText(), "Resize");
+        // Esc selects the parent: here the page.
+        key(Qt::Key_Escape);
+        QVERIFY(!top(0).Selected);
+    }
+
+    void refusalsLeaveTheSelectToolPressed_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("splitter") << int(otSplitter)
+                                  << "Add Splitter Object\tForm or Panel object can not be "
+                                     "container (parent) for Splitter object, please try to add "
+                                     "the Splitter to the ScrollBox, GroupBox or TabSheet object.";
+        QTest::newRow("band") << int(otRepBand)
+                              << "Add RepBand object\tOnly the Report object can be container "
+                                 "(parent) for RepBand object.";
+        QTest::newRow("element") << int(otRepLabel)
+                                 << "Add RepLabel object\tOnly the Report or RepBand or "
+                                    "RepSubDetail object can be container (parent) for RepLabel "
+                                    "object.";
+    }
+    void refusalsLeaveTheSelectToolPressed()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, message);
+        const QByteArray before = pageBytes();
+        add(TObjectType(type), QPoint(50, 50));
+        QCOMPARE(m_messages, QStringList{message});
+        QVERIFY(m_form->palette()->toolButton(std::nullopt)->isChecked());
+        QVERIFY(!surface()->tool());
+        QCOMPARE(pageBytes(), before);
+        QCOMPARE(surface()->undoStack()->count(), 0);
+    }
+
+    void addingIsOneCommand()
+    {
+        const QByteArray before = pageBytes();
+        TAuObject *o = add(otStandardButton, QPoint(21, 43));
+        QVERIFY(o);
+        QCOMPARE(QPoint(o->Left, o->Top), QPoint(24, 40)); // snapped
+        QCOMPARE(m_form->projectTree()->currentItem()->text(0), o->ObjectName);
+        checkUndoRedo(before, "Undo Add Button");
+        QVERIFY(m_form->EditChanged());
+    }
+
+    void alignsMoveOthersToTheTreeSelected_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("index"); // which "Align Center" among equals
+        QTest::addColumn<QPoint>("expected");
+        // Reference (16, 16, 80, 40); the other (120, 96, 40, 20).
+        QTest::newRow("left") << "Align Left" << 0 << QPoint(16, 96);
+        QTest::newRow("right") << "Align Right" << 0 << QPoint(56, 96);
+        QTest::newRow("center") << "Align Center" << 0 << QPoint(36, 96);
+        QTest::newRow("top") << "Align Top" << 0 << QPoint(120, 16);
+        QTest::newRow("bottom") << "Align Bottom" << 0 << QPoint(120, 36);
+        QTest::newRow("middle") << "Align Center" << 1 << QPoint(120, 26);
+        QTest::newRow("grid") << "Align to Grid" << 0 << QPoint(16, 16);
+    }
+    void alignsMoveOthersToTheTreeSelected()
+    {
+        QFETCH(QString, item);
+        QFETCH(int, index);
+        QFETCH(QPoint, expected);
+        page({{otPanel, QRect(17, 19, 80, 40)}, {otPanel, QRect(120, 96, 40, 20)}});
+        surface()->setObjectRect(top(0), QRect(16, 16, 80, 40));
+        if (item == "Align to Grid")
+            surface()->setObjectRect(top(0), QRect(19, 13, 80, 40));
+        click(QPoint(20, 20));
+        click(QPoint(125, 100), Qt::ControlModifier);
+        QCOMPARE(m_form->projectTree()->currentItem()->text(0), top(0).ObjectName);
+        m_form->updateEditActions();
+        const QByteArray before = pageBytes();
+        QMenu *align = m_form->menuAction("Edit", "Align")->menu();
+        QAction *action = nullptr;
+        int seen = 0;
+        for (QAction *a : align->actions())
+            if (a->text() == item && seen++ == index)
+                action = a;
+        QVERIFY(action && action->isEnabled());
+        action->trigger();
+        if (item == "Align to Grid") {
+            QCOMPARE(QPoint(top(0).Left, top(0).Top), expected);
+            QCOMPARE(QPoint(top(1).Left, top(1).Top), QPoint(120, 96));
+        } else {
+            QCOMPARE(QPoint(top(1).Left, top(1).Top), expected);
+            QCOMPARE(QSize(top(1).Width, top(1).Height), QSize(40, 20));
+        }
+        checkUndoRedo(before, "Undo " + (index == 1 ? QString("Align Middle") : item));
+    }
+
+    void zOrderFrontAndBack()
+    {
+        page({{otPanel, QRect(16, 16, 40, 40)},
+              {otPanel, QRect(64, 16, 40, 40)},
+              {otPanel, QRect(112, 16, 40, 40)}});
+        const QString first = top(0).ObjectName;
+        click(QPoint(20, 20));
+        QByteArray before = pageBytes();
+        trigger("Bring to Front");
+        QCOMPARE(top(2).ObjectName, first);
+        checkUndoRedo(before, "Undo Bring to Front");
+        surface()->undoStack()->clear();
+        // Already last: nothing to undo.
+        trigger("Bring to Front");
+        QCOMPARE(surface()->undoStack()->count(), 0);
+        before = pageBytes();
+        trigger("Send to Back");
+        QCOMPARE(top(0).ObjectName, first);
+        checkUndoRedo(before, "Undo Send to Back");
+    }
+
+    void copyPasteOffsetsClampingAndTargets()
+    {
+        page({{otStandardButton, QRect(40, 48, 40, 30)}, {otGroupBox, QRect(200, 16, 60, 50)}});
+        click(QPoint(45, 50));
+        trigger("Copy");
+        QByteArray before = pageBytes();
+        trigger("Paste");
+        QCOMPARE(root().Objects.count(), 3);
+        TAuObject *pasted = findSelected();
+        QVERIFY(pasted && pasted != &top(0));
+        QCOMPARE(QPoint(pasted->Left, pasted->Top), QPoint(8, 8));
+        QVERIFY(pasted->ObjectName != top(0).ObjectName);
+        checkUndoRedo(before, "Undo Paste");
+        trigger("Paste");
+        QCOMPARE(QPoint(findSelected()->Left, findSelected()->Top), QPoint(16, 16));
+
+        // Into the small group box: pulled back inside, never negative.
+        surface()->undoStack()->clear();
+        click(QPoint(230, 40));
+        QCOMPARE(m_form->projectTree()->currentItem()->text(0), top(1).ObjectName);
+        before = pageBytes();
+        trigger("Paste");
+        QCOMPARE(top(1).Objects.count(), 1);
+        const TAuObject &inBox = top(1).Objects[0];
+        QCOMPARE(QPoint(inBox.Left, inBox.Top), QPoint(20, 20)); // 60 - 40, 50 - 30
+        checkUndoRedo(before, "Undo Paste");
+
+        // With a button selected the paste goes to the button's container.
+        const int count = root().Objects.count();
+        click(QPoint(45, 50));
+        trigger("Paste");
+        QCOMPARE(root().Objects.count(), count + 1);
+    }
+
+    void pasteRefusesMisplacedObjectsAndReadsHostileDataSafely()
+    {
+        const StorageContext ctx = DefaultStorageContext();
+        auto make = [&](TObjectType type, const QString &name) {
+            auto o = std::make_unique<TAuObject>();
+            o->ObjectType = type;
+            o->ObjectName = name;
+            o->Width = 30;
+            o->Height = 20;
+            o->Properties = ObjectCodec().create(type);
+            return o;
+        };
+        auto splitter = make(otSplitter, "Splitter1");
+        auto element = make(otRepLabel, "RepLabel1");
+        auto button = make(otStandardButton, "Button9");
+        const QByteArray good = WriteObjectList({splitter.get(), button.get(), element.get()}, ctx);
+        const QByteArray one = WriteObjectList({button.get()}, ctx);
+        QByteArray huge = one;
+        huge[0] = char(0xFF);
+        huge[1] = char(0xFF);
+        huge[2] = char(0xFF);
+        huge[3] = char(0x7F);
+        QByteArray unknownType = WriteObjectList({button.get(), button.get()}, ctx);
+        // The second record's type byte: after its version, name and empty hint.
+        unknownType[one.size() + 4 + (4 + 2 * 7) + 4] = char(200);
+        const QByteArray two = WriteObjectList({button.get(), button.get()}, ctx);
+        struct Case
+        {
+            const char *name;
+            QByteArray data;
+            int pasted;
+            int messages;
+        };
+        const Case cases[] = {
+            {"misplaced ones refused", good, 1, 2},
+            {"count beyond the data", huge, 1, 1},
+            {"short block", two.left(one.size() + 10), 1, 1},
+            {"unknown type", unknownType, 1, 1},
+            {"empty", QByteArray(), 0, 0},
+        };
+        for (const Case &c : cases) {
+            m_messages.clear();
+            const int count = root().Objects.count();
+            QByteArray data = c.data;
+            QBuffer buffer(&data);
+            QVERIFY(buffer.open(QIODevice::ReadOnly));
+            QVERIFY(PutStreamOnClipboard(buffer, ObjectsClipboardFormat));
+            m_form->projectTree()->setCurrentItem(m_form->projectTree()->topLevelItem(0)->child(0));
+            m_form->PasteClick();
+            QCOMPARE(root().Objects.count() - count, c.pasted);
+            QVERIFY2(m_messages.size() >= c.messages, c.name);
+        }
+        QVERIFY(m_messages.isEmpty());
+    }
+
+    void cutAndDeleteAreOneCommandEach()
+    {
+        page({{otPanel, QRect(16, 16, 40, 40)}, {otPanel, QRect(64, 16, 40, 40)}});
+        click(QPoint(20, 20));
+        click(QPoint(70, 20), Qt::ControlModifier);
+        QByteArray before = pageBytes();
+        trigger("Cut");
+        QCOMPARE(root().Objects.count(), 0);
+        checkUndoRedo(before, "Undo Cut");
+        surface()->undoStack()->undo();
+        surface()->undoStack()->clear();
+        click(QPoint(300, 300)); // nothing there: nothing selected
+        click(QPoint(30, 30));
+        before = pageBytes();
+        key(Qt::Key_Delete);
+        QCOMPARE(root().Objects.count(), 1);
+        checkUndoRedo(before, "Undo Delete");
+    }
+
+    void editMenuEnablingAndShortcutsPassTheHiddenEdit()
+    {
+        m_form->updateEditActions();
+        QVERIFY(!edit("Cut")->isEnabled());
+        QVERIFY(!edit("Align Left")->isEnabled());
+        page({{otPanel, QRect(16, 16, 40, 40)}, {otPanel, QRect(64, 16, 40, 40)}});
+        click(QPoint(20, 20));
+        m_form->updateEditActions();
+        QVERIFY(edit("Cut")->isEnabled());
+        QVERIFY(!edit("Align Left")->isEnabled());
+        click(QPoint(70, 20), Qt::ControlModifier);
+        m_form->updateEditActions();
+        QVERIFY(edit("Align Left")->isEnabled());
+        for (const char *k : {"Ctrl+C", "Ctrl+V", "Ctrl+Z"}) {
+            const QKeySequence seq(QString::fromLatin1(k));
+            QKeyEvent e(QEvent::ShortcutOverride, seq[0].key(), seq[0].keyboardModifiers());
+            e.ignore();
+            QApplication::sendEvent(m_form->findChild<QLineEdit *>("HiddenEdit"), &e);
+            QVERIFY2(!e.isAccepted(), k);
+        }
+    }
+
+    void newTabSheetOnlyForNotebooks()
+    {
+        TAuObject *book = add(otTabNotebook, QPoint(16, 16));
+        QVERIFY(book);
+        const int sheets = book->Objects.count();
+        m_form->updateEditActions();
+        QMenu *popup = surface()->popupMenu();
+        QAction *sheet = popup->findChild<QAction *>("NewTabSheet");
+        QVERIFY(sheet && sheet->isVisible());
+        surface()->undoStack()->clear();
+        const QByteArray before = pageBytes();
+        sheet->trigger();
+        QCOMPARE(book->Objects.count(), sheets + 1);
+        checkUndoRedo(before, "Undo New TabSheet");
+        m_form->projectTree()->setCurrentItem(m_form->projectTree()->topLevelItem(0)->child(0));
+        m_form->updateEditActions();
+        QVERIFY(!sheet->isVisible());
+    }
+};
+
+QTEST_MAIN(tst_EditForm)
+#include "tst_editform.moc"
