@@ -1,5 +1,8 @@
 #include "designer/designsurface.h"
 
+#include <QFileInfo>
+#include <QStringList>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -299,6 +302,91 @@ std::optional<Refusal> PlacementRefusal(TObjectType type, TObjectType parentType
                            QStringLiteral(" object."),
                        caption};
     return std::nullopt;
+}
+
+namespace {
+
+QString extensionOf(const QString &path)
+{
+    return QFileInfo(path).suffix().toLower();
+}
+
+bool isImageFile(const QString &path)
+{
+    static const QStringList images = {"gif", "png",  "jpg", "jpeg", "bmp",
+                                       "tif", "tiff", "ico", "emf",  "wmf"};
+    return images.contains(extensionOf(path));
+}
+
+} // namespace
+
+bool IsAcceptFileDrop(TObjectType type, const QString &path, bool isFolder, bool webProject)
+{
+    if (webProject)
+        return (type == otImage || type == otShape) && !isFolder && isImageFile(path);
+    switch (type) {
+    case otStandardButton:
+    case otImageButton:
+    case otSimpleText:
+    case otWebBrowser:
+    case otLabel:
+    case otFadeButton:
+        return isFolder ? QFileInfo(path).isDir() : QFileInfo(path).isFile();
+    case otImage:
+    case otShape:
+        return !isFolder && isImageFile(path);
+    case otMediaPlayer:
+        return !isFolder;
+    case otFlashPlayer:
+        return !isFolder && extensionOf(path) == QLatin1String("swf");
+    case otPDFReader:
+        return !isFolder && extensionOf(path) == QLatin1String("pdf");
+    case otSlideShow:
+        return isFolder;
+    default:
+        return false;
+    }
+}
+
+bool PathInsideFolder(const QString &path, const QString &folder)
+{
+    const QString p = QFileInfo(path).canonicalFilePath();
+    QString f = QFileInfo(folder).canonicalFilePath();
+    if (p.isEmpty() || f.isEmpty())
+        return false;
+    if (!f.endsWith(u'/'))
+        f += u'/';
+    return p.startsWith(f, Qt::CaseSensitive);
+}
+
+std::optional<QString> ScriptQuotedPath(const QString &path)
+{
+    const bool dq = path.contains(u'"');
+    const bool sq = path.contains(u'\'');
+    if (dq && sq)
+        return std::nullopt;
+    const QChar quote = dq ? u'\'' : u'"';
+    return quote + path + quote;
+}
+
+QString PictureClassForFile(const QString &path)
+{
+    const QString ext = extensionOf(path);
+    if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
+        return QStringLiteral("TJPEGImage");
+    if (ext == QLatin1String("bmp"))
+        return QStringLiteral("TBitmap");
+    if (ext == QLatin1String("ico"))
+        return QStringLiteral("TIcon");
+    if (ext == QLatin1String("emf") || ext == QLatin1String("wmf"))
+        return QStringLiteral("TMetafile");
+    if (ext == QLatin1String("png"))
+        return QStringLiteral("TPngImage");
+    if (ext == QLatin1String("gif"))
+        return QStringLiteral("TGIFImage");
+    if (ext == QLatin1String("tif") || ext == QLatin1String("tiff"))
+        return QStringLiteral("TWICImage");
+    return {};
 }
 
 void ReSetObjectsOrder(TAuObject &parent)

@@ -65,6 +65,18 @@ struct Refusal
 std::optional<Refusal> PlacementRefusal(TObjectType type, TObjectType parentType,
                                         bool parentIsPage);
 
+// Whether an object of the type takes a dropped file or folder (extension
+// compared without its dot, letter case ignored).
+bool IsAcceptFileDrop(TObjectType type, const QString &path, bool isFolder, bool webProject);
+// Whether path lies inside folder, comparing canonical paths by whole
+// components ("/p2/x" is not inside "/p").
+bool PathInsideFolder(const QString &path, const QString &folder);
+// A path as a script literal: in double quotes, in single quotes when it
+// holds a double quote; none when it holds both kinds.
+std::optional<QString> ScriptQuotedPath(const QString &path);
+// The stored class of a picture file, by extension; empty for none.
+QString PictureClassForFile(const QString &path);
+
 // z-order: graphic objects, then windowed ones, then non-visual ones, each
 // run in its previous order.
 void ReSetObjectsOrder(TAuObject &parent);

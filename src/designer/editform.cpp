@@ -7,6 +7,7 @@
 #include "model/appstate.h"
 #include "model/projectops.h"
 #include "objects/props/objectcodec.h"
+#include "objects/props/typeregistry.h"
 #include "objects/widgets/containers.h"
 #include "platform/clipboard.h"
 #include "platform/messagebox.h"
@@ -17,11 +18,17 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QStatusBar>
 #include <QTabBar>
@@ -29,6 +36,7 @@
 #include <QTreeWidget>
 #include <QUndoGroup>
 #include <QUndoStack>
+#include <QUrl>
 
 #include <functional>
 
@@ -94,6 +102,7 @@ TEditForm::TEditForm(TMainForm &main, TAutoRunForm &host, QWidget *parent)
     setObjectName(QStringLiteral("EditForm"));
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAcceptDrops(true);
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("SurfacePopup"));
     m_focusSink = m_main.m_focusSink;
@@ -1225,6 +1234,151 @@ void TEditForm::contextMenuEvent(QContextMenuEvent *event)
 {
     m_main.updateEditActions();
     m_popup->popup(event->globalPos());
+}
+
+// --- Drops ---------------------------------------------------------------------
+
+namespace {
+
+// The local file or folder a drag carries, if it carries one.
+QString droppedPath(const QMimeData *mime)
+{
+    if (!mime || !mime->hasUrls() || mime->urls().size() != 1 ||
+        !mime->urls().front().isLocalFile())
+        return {};
+    return mime->urls().front().toLocalFile();
+}
+
+} // namespace
+
+void TEditForm::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->source() == m_main.m_templateList || !droppedPath(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TEditForm::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (event->source() == m_main.m_templateList) {
+        event->acceptProposedAction();
+        return;
+    }
+    const QString path = droppedPath(event->mimeData());
+    const QPoint p = event->position().toPoint() - clientOrigin();
+    TAuObject *target = path.isEmpty() ? nullptr : GetTopObject(p.x(), p.y());
+    const bool web = m_main.m_state.Project.ApplicationType == atWebStandAlone;
+    if (target && IsAcceptFileDrop(target->ObjectType, path, QFileInfo(path).isDir(), web))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TEditForm::dropEvent(QDropEvent *event)
+{
+    if (event->source() == m_main.m_templateList) {
+        event->acceptProposedAction();
+        m_main.LoadTemplate1Click();
+        return;
+    }
+    const QString path = droppedPath(event->mimeData());
+    const QPoint p = event->position().toPoint() - clientOrigin();
+    TAuObject *target = path.isEmpty() ? nullptr : GetTopObject(p.x(), p.y());
+    const bool isFolder = QFileInfo(path).isDir();
+    const bool web = m_main.m_state.Project.ApplicationType == atWebStandAlone;
+    if (!target || !IsAcceptFileDrop(target->ObjectType, path, isFolder, web))
+        return;
+    event->acceptProposedAction();
+    DoFileDrop(*target, path, isFolder);
+}
+
+bool TEditForm::DoFileDrop(TAuObject &object, const QString &dropped, bool isFolder)
+{
+    const TAutoRunProject &project = m_main.m_state.Project;
+    QString path = dropped;
+    if (project.ApplicationTypeDetail == 2 && project.ApplicationType != atWebStandAlone) {
+        const QString folder = QFileInfo(m_main.m_state.DataFileName).absolutePath();
+        if (m_main.m_state.DataFileName.isEmpty() || !PathInsideFolder(dropped, folder)) {
+            platform::ShowMessage(
+                QStringLiteral("The file or folder is not in the project folder."),
+                QStringLiteral("File or Folder"), platform::MessageIcon::Information);
+            return false;
+        }
+        path = QDir(QFileInfo(folder).canonicalFilePath())
+                   .relativeFilePath(QFileInfo(dropped).canonicalFilePath());
+    }
+    TAuObject *parent = ParentOf(pageRoot(), object);
+    if (!parent)
+        return false;
+    const QByteArray before = saveChildren(*parent);
+    const SurfaceSelection selectionBefore = selection();
+    bool changed = false;
+    switch (object.ObjectType) {
+    case otStandardButton:
+    case otImageButton:
+    case otSimpleText:
+    case otLabel:
+    case otFadeButton:
+        changed = SetLinkFile(object, path, isFolder);
+        break;
+    case otImage:
+    case otShape: {
+        QFile file(dropped);
+        if (object.Properties && file.open(QIODevice::ReadOnly)) {
+            TPicture picture{PictureClassForFile(dropped), file.readAll()};
+            changed = SetPropsRoleValue(*object.Properties, PropRole::Picture,
+                                        QVariant::fromValue(picture));
+        }
+        break;
+    }
+    default:
+        // The players, the browser and the slide show take the path as
+        // their file (their Text).
+        changed = object.Properties &&
+                  SetPropsRoleValue(*object.Properties, PropRole::Text, QVariant(path));
+        break;
+    }
+    if (!changed)
+        return false;
+    if (TAuControl *c = ControlOf(object.ObjectControl.data()))
+        c->applyProps();
+    setEditChanged();
+    pushChildren(QStringLiteral("Drop"), *parent, before, selectionBefore);
+    DoRefresh(false);
+    return true;
+}
+
+bool TEditForm::SetLinkFile(TAuObject &object, const QString &path, bool isFolder)
+{
+    QString target = path;
+    if (m_main.m_state.Project.AppScriptType == apstScript) {
+        const std::optional<QString> quoted = ScriptQuotedPath(path);
+        if (!quoted) {
+            platform::ShowMessage(QStringLiteral("The path holds both kinds of quotation marks, so "
+                                                 "a script can not name it."),
+                                  QStringLiteral("File or Folder"),
+                                  platform::MessageIcon::Information);
+            return false;
+        }
+        target = *quoted;
+    }
+    if (!object.OnClickActions.Actions.isEmpty()) {
+        const platform::MessageResult answer = platform::ShowMessage(
+            {QStringLiteral("One or more actions exits for the OnClick event of the object, "
+                            "delete them?"),
+             QStringLiteral("Actions"), platform::MessageIcon::Question,
+             platform::MessageButtons::YesNoCancel});
+        if (answer == platform::MessageResult::Cancel)
+            return false;
+        if (answer == platform::MessageResult::Yes)
+            object.OnClickActions.Actions.clear();
+    }
+    TAuAction &action = object.OnClickActions.Actions.append();
+    action.Command = ctCallMethod;
+    action.Param2 = isFolder ? QStringLiteral("Browse") : QStringLiteral("Open");
+    action.Param3 = target;
+    action.OptionBool = false;
+    action.OptionInt = -13;
+    return true;
 }
 
 // --- Keyboard ------------------------------------------------------------------

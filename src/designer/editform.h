@@ -58,6 +58,12 @@ public:
     void addAtSelection(TObjectType type);
     void NewTabSheet();
 
+    // A file or folder dropped on an object; false when refused.
+    bool DoFileDrop(TAuObject &object, const QString &path, bool isFolder);
+    // Appends to the object's click actions a call that opens the file or
+    // browses the folder; false when cancelled or refused.
+    bool SetLinkFile(TAuObject &object, const QString &path, bool isFolder);
+
     void DoSelect();
     void MoveSelectedObject(int dx, int dy);
     void ResizeSelectedObject(int dx, int dy);
@@ -107,6 +113,9 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -550,6 +550,105 @@ private slots:
         m_form->updateEditActions();
         QVERIFY(!sheet->isVisible());
     }
+
+    void undoingBackToTheSaveClearsTheUnsavedMark()
+    {
+        page({{otPanel, QRect(16, 16, 40, 40)}});
+        App().DataFileName = m_dir.filePath("saved.pwp");
+        QVERIFY(m_form->SaveProjectFile(QString()));
+        QVERIFY(!m_form->ProjectEditChanged());
+        click(QPoint(30, 30));
+        key(Qt::Key_Right, Qt::ControlModifier);
+        QVERIFY(m_form->ProjectEditChanged());
+        surface()->undoStack()->undo();
+        QVERIFY(!m_form->EditChanged());
+        QVERIFY(!m_form->ProjectEditChanged());
+        surface()->undoStack()->redo();
+        QVERIFY(m_form->ProjectEditChanged());
+    }
+
+    void draggingTheFrameResizesThePage()
+    {
+        const QSize before(m_host->page().Width, m_host->page().Height);
+        const QPoint corner(surface()->width() - 2, surface()->height() - 2);
+        auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+            QMouseEvent e(type, QPointF(at), surface()->mapToGlobal(QPointF(at)),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                          Qt::NoModifier);
+            QApplication::sendEvent(surface(), &e);
+        };
+        const QByteArray bytes = pageBytes();
+        send(QEvent::MouseButtonPress, corner, Qt::LeftButton);
+        send(QEvent::MouseMove, corner + QPoint(-40, 24), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, corner + QPoint(-40, 24), Qt::NoButton);
+        QCOMPARE(QSize(m_host->page().Width, m_host->page().Height), before + QSize(-40, 24));
+        QCOMPARE(m_host->size(), before + QSize(-40, 24));
+        checkUndoRedo(bytes, "Undo Resize Form");
+    }
+
+    void fileDropsStayInTheProjectFolderAndQuotePaths()
+    {
+        // A CD menu project saved in <dir>/p; <dir>/p2 only shares a prefix.
+        QDir root(m_dir.path());
+        for (const char *folder : {"p/sub", "p2"})
+            QVERIFY(root.mkpath(folder));
+        auto touch = [&](const QString &name) {
+            QFile f(root.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        };
+        touch("p/sub/a.txt");
+        touch("p/sub/it's \"x\".txt");
+        touch("p/sub/say \"hi\".txt");
+        touch("p2/x.txt");
+        App().Project.ApplicationTypeDetail = 2;
+        App().DataFileName = root.filePath("p/menu.pwp");
+        QVERIFY(!PathInsideFolder(root.filePath("p2/x.txt"), root.filePath("p")));
+        QVERIFY(PathInsideFolder(root.filePath("p/sub/a.txt"), root.filePath("p")));
+
+        page({{otStandardButton, QRect(16, 16, 60, 24)}});
+        struct Case
+        {
+            const char *file;
+            bool accepted;
+            QString param3;
+            QString message;
+        };
+        const QString notInFolder =
+            "File or Folder\tThe file or folder is not in the project folder.";
+        const Case cases[] = {
+            {"p2/x.txt", false, {}, notInFolder},
+            {"p/sub/a.txt", true, "\"sub/a.txt\"", {}},
+            {"p/sub/say \"hi\".txt", true, "'sub/say \"hi\".txt'", {}},
+            {"p/sub/it's \"x\".txt",
+             false,
+             {},
+             "File or Folder\tThe path holds both kinds of "
+             "quotation marks, so a script can not name it."},
+        };
+        for (const Case &c : cases) {
+            m_messages.clear();
+            surface()->undoStack()->clear();
+            const QByteArray before = pageBytes();
+            const bool accepted = surface()->DoFileDrop(top(0), root.filePath(c.file), false);
+            QCOMPARE(accepted, c.accepted);
+            if (!c.accepted) {
+                QCOMPARE(m_messages, QStringList{c.message});
+                QCOMPARE(pageBytes(), before);
+                continue;
+            }
+            const TAuAction &action = top(0).OnClickActions.Actions.last();
+            QCOMPARE(action.Command, ctCallMethod);
+            QCOMPARE(action.Param2, "Open");
+            QCOMPARE(action.Param3, c.param3);
+            QCOMPARE(action.OptionInt, -13);
+            checkUndoRedo(before, "Undo Drop");
+        }
+        QVERIFY(IsAcceptFileDrop(otStandardButton, root.filePath("p/sub"), true, false));
+        QVERIFY(!IsAcceptFileDrop(otStandardButton, root.filePath("p/sub"), true, true));
+        QVERIFY(IsAcceptFileDrop(otImage, "a.PNG", false, true));
+        QVERIFY(!IsAcceptFileDrop(otImage, "a.txt", false, false));
+        QVERIFY(IsAcceptFileDrop(otSlideShow, root.filePath("p"), true, false));
+    }
 };
 
 QTEST_MAIN(tst_EditForm)
