@@ -15,6 +15,7 @@ packages=(
     odbc-mdbtools postgresql sqlite3
     # tests
     libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+    imagemagick x11-apps # bench/surface_screenshot.sh
     lua5.4 # reference for bench/executor_compare.sh
 )
 

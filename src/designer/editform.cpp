@@ -269,7 +269,7 @@ QUndoStack *TEditForm::undoStack() const
     return m_undo->activeStack();
 }
 
-void TEditForm::composePicture(bool rebuildBackground)
+void TEditForm::composePicture(bool rebuildBackground, const QRegion &dirty)
 {
     // Changing the page's frame hides the window; it is shown again, off screen.
     if (!m_host.isVisible())
@@ -311,13 +311,26 @@ void TEditForm::composePicture(bool rebuildBackground)
                     b.drawPoint(x, y);
         }
     }
+    const bool partial = !rebuildBackground && !dirty.isEmpty();
+    if (partial)
+        p.setClipRegion(dirty.translated(at));
     p.drawImage(at, m_background);
     for (QObject *child : panel->children()) {
         auto *w = qobject_cast<QWidget *>(child);
-        if (w && !w->isWindow() && w->isVisibleTo(panel))
-            w->render(&p, at + w->pos(), QRegion(),
-                      QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        if (!w || w->isWindow() || !w->isVisibleTo(panel))
+            continue;
+        // Only the objects under the changed region are drawn again.
+        const QRegion source = partial ? dirty.translated(-w->pos()) & w->rect() : QRegion();
+        if (partial && source.isEmpty())
+            continue;
+        w->render(&p, at + w->pos(), source, QWidget::DrawWindowBackground | QWidget::DrawChildren);
     }
+}
+
+void TEditForm::refreshRegion(const QRegion &dirty)
+{
+    composePicture(false, dirty);
+    update();
 }
 
 QImage TEditForm::pagePicture(bool withGrid, bool withSelection)
@@ -1124,20 +1137,23 @@ void TEditForm::mouseMoveEvent(QMouseEvent *event)
     if (m_main.settings().SnapToGrid && !SnapDelta(dx, dy, gridSize()))
         return;
     // Children before parents, so a parent's new size does not clamp its children.
+    QRegion dirty;
     const std::function<void(TAuObject &)> apply = [&](TAuObject &parent) {
         for (TAuObject &o : parent.Objects) {
             apply(o);
             if (!o.Selected || o.Locked)
                 continue;
+            dirty += objectRect(o);
             const QRect r(QPoint(o.Left, o.Top), objectRect(o).size());
             setObjectRect(
                 o, DragRect(r, m_mouseDownLocate, dx, dy, gridSize(), objectRect(parent).size()));
+            dirty += objectRect(o);
         }
     };
     apply(pageRoot());
     setEditChanged();
     m_last += QPoint(dx, dy);
-    DoRefresh(true);
+    refreshRegion(dirty);
 }
 
 void TEditForm::mouseReleaseEvent(QMouseEvent *event)

@@ -36,6 +36,8 @@ public:
     void UpdateForm();
     // Repaints; selectionOnly keeps the page background's cached rendering.
     void DoRefresh(bool selectionOnly = false);
+    // Repaints only where objects were and are now (a drag step).
+    void refreshRegion(const QRegion &dirty);
     // The page as the surface draws it (the host's size), optionally with the
     // grid and the selection.
     QImage pagePicture(bool withGrid, bool withSelection);
@@ -119,7 +121,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void composePicture(bool rebuildBackground);
+    // dirty: the page-client region that changed; empty for all of it.
+    void composePicture(bool rebuildBackground, const QRegion &dirty = QRegion());
     void paintFrame(QPainter &p);
     void PaintMenu(QPainter &p, const QRect &strip);
     void PaintSelectFocus(QPainter &p, QPoint origin);
