@@ -7,6 +7,8 @@
 #include "model/appstate.h"
 #include "model/projectops.h"
 #include "objects/props/objectcodec.h"
+#include "objects/props/reportitemprops.h"
+#include "objects/props/reportprops.h"
 #include "objects/props/typeregistry.h"
 #include "objects/widgets/containers.h"
 #include "platform/clipboard.h"
@@ -650,15 +652,44 @@ bool TEditForm::DoAddAuObject(int x, int y, TAuObject *into)
                                               "Detail, Summary and Footer) to the report object?"),
                                QStringLiteral("Confirm"), platform::MessageIcon::Question,
                                platform::MessageButtons::YesNo}) == platform::MessageResult::Yes) {
-        for (int band = 0; band < 6; ++band) {
+        const TQRBandType bands[] = {rbPageHeader, rbTitle,   rbColumnHeader,
+                                     rbDetail,     rbSummary, rbPageFooter};
+        const TAppScriptType script = m_main.m_state.Project.AppScriptType;
+        for (TQRBandType bandType : bands) {
             TAuObject *b =
-                CreateObjectInParent(*object, otRepBand, 0, 0, root,
-                                     m_main.m_state.Project.AppScriptType, GridSnap{}, hooks);
-            if (b && band == 1) {
-                b->Height = 60;
-                CreateObjectInParent(*b, otRepLabel, 0, 15, root,
-                                     m_main.m_state.Project.AppScriptType, GridSnap{}, hooks);
+                CreateObjectInParent(*object, otRepBand, 0, 0, root, script, GridSnap{}, hooks);
+            if (!b)
+                continue;
+            if (auto *props = dynamic_cast<TAuRepBandProps *>(b->Properties.get()))
+                props->BandType = bandType;
+            // The records take the size the controls were made with.
+            const auto fit = [this](TAuObject &o, int width, int height) {
+                const QWidget *w = widgetOf(o);
+                setObjectRect(o, QRect(o.Left, o.Top,
+                                       width > 0 ? width
+                                       : w       ? w->width()
+                                                 : o.Width,
+                                       height > 0 ? height
+                                       : w        ? w->height()
+                                                  : o.Height));
+            };
+            fit(*b, 0, bandType == rbTitle ? 60 : 0);
+            if (bandType == rbTitle) {
+                if (TAuObject *label = CreateObjectInParent(*b, otRepLabel, 0, 15, root, script,
+                                                            GridSnap{}, hooks)) {
+                    fit(*label, 400, 0);
+                    if (auto *props = dynamic_cast<TAuRepLabelProps *>(label->Properties.get())) {
+                        props->Caption = QStringLiteral("Here is the Title");
+                        props->Alignment = kRepAlignCenter;
+                        props->AlignToBand = true;
+                        props->Font.Size = 24;
+                    }
+                    if (TAuControl *c = ControlOf(label->ObjectControl.data()))
+                        c->applyProps();
+                }
             }
+            if (TAuControl *c = ControlOf(b->ObjectControl.data()))
+                c->applyProps();
         }
     }
     setEditChanged();

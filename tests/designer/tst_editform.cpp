@@ -12,6 +12,8 @@
 #include "model/appstate.h"
 #include "model/projectops.h"
 #include "objects/props/objectcodec.h"
+#include "objects/props/reportitemprops.h"
+#include "objects/props/reportprops.h"
 #include "platform/messagebox.h"
 #include "storage/objectclip.h"
 #include "storage/pageblock.h"
@@ -50,6 +52,7 @@ class tst_EditForm : public QObject
 private:
     QTemporaryDir m_dir;
     QStringList m_messages;
+    platform::MessageResult m_answer = platform::MessageResult::No;
     std::unique_ptr<TAutoRunForm> m_host;
     std::unique_ptr<TMainForm> m_form;
 
@@ -161,7 +164,7 @@ private slots:
         platform::SetMessageHandler([this](const platform::MessageRequest &r) {
             m_messages << r.caption + u'\t' + r.text;
             return r.buttons == platform::MessageButtons::Ok ? platform::MessageResult::Ok
-                                                             : platform::MessageResult::No;
+                                                             : m_answer;
         });
         m_host = std::make_unique<TAutoRunForm>(App(), PageExecutor());
         m_form = std::make_unique<TMainForm>(App(), *m_host);
@@ -333,6 +336,31 @@ private slots:
         QCOMPARE(m_form->projectTree()->currentItem()->text(0), o->ObjectName);
         checkUndoRedo(before, "Undo Add Button");
         QVERIFY(m_form->EditChanged());
+    }
+
+    void aReportAsksForItsBands()
+    {
+        m_answer = platform::MessageResult::Yes;
+        const QByteArray before = pageBytes();
+        TAuObject *report = add(otReport, QPoint(40, 40));
+        QVERIFY(report);
+        QCOMPARE(m_messages, QStringList{"Confirm\tAdd RepBand objects (Header, Title, Column "
+                                         "Header, Detail, Summary and Footer) to the report "
+                                         "object?"});
+        QList<int> types;
+        for (const TAuObject &band : report->Objects)
+            types << int(static_cast<const TAuRepBandProps &>(*band.Properties).BandType);
+        QCOMPARE(types, (QList<int>{rbPageHeader, rbTitle, rbColumnHeader, rbDetail, rbSummary,
+                                    rbPageFooter}));
+        const TAuObject &title = report->Objects[1];
+        QCOMPARE(title.Height, 60);
+        QCOMPARE(title.Objects.count(), 1);
+        const auto &label = static_cast<const TAuRepLabelProps &>(*title.Objects[0].Properties);
+        QCOMPARE(label.Caption, "Here is the Title");
+        QCOMPARE(label.Font.Size, 24);
+        QCOMPARE(title.Objects[0].Top, 15);
+        // The report and its bands are one edit.
+        checkUndoRedo(before, "Undo Add Report");
     }
 
     void alignsMoveOthersToTheTreeSelected_data()
