@@ -22,10 +22,14 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -108,7 +112,8 @@ private:
         for (const Box &b : boxes) {
             surface()->setTool(b.type);
             surface()->DoAddAuObject(b.rect.x(), b.rect.y(), &root());
-            TAuObject *o = &root().Objects.last();
+            TAuObject *o = findSelected(); // the new object, wherever z-order put it
+            QVERIFY(o);
             surface()->setObjectRect(*o, b.rect);
             o->Locked = b.locked;
         }
@@ -581,10 +586,29 @@ private slots:
 
     void undoingBackToTheSaveClearsTheUnsavedMark()
     {
-        page({{otPanel, QRect(16, 16, 40, 40)}});
+        page({{otPanel, QRect(16, 16, 40, 40)},
+              {otStandardButton, QRect(64, 16, 60, 24)},
+              {otLabel, QRect(64, 80, 60, 24)}});
+        // Edited through the surface: the label dragged, then sent to the back.
+        click(QPoint(70, 84));
+        drag(QPoint(70, 84), QPoint(86, 100));
+        trigger("Send to Back");
         App().DataFileName = m_dir.filePath("saved.pwp");
         QVERIFY(m_form->SaveProjectFile(QString()));
         QVERIFY(!m_form->ProjectEditChanged());
+        QProcess tool;
+        tool.start(PW_TOOL, {"dump", App().DataFileName});
+        QVERIFY(tool.waitForFinished(60000));
+        const QJsonArray objects = QJsonDocument::fromJson(tool.readAllStandardOutput())
+                                       .object()["pages"][0]["Page"]["PanelObject"]["Objects"]
+                                       .toArray();
+        QStringList seen;
+        for (const QJsonValue &o : objects)
+            seen << QString("%1 %2,%3")
+                        .arg(o["ObjectName"].toString())
+                        .arg(o["Left"].toInt())
+                        .arg(o["Top"].toInt());
+        QCOMPARE(seen, (QStringList{"FadeLabel1 80,96", "Panel1 16,16", "Button1 64,16"}));
         click(QPoint(30, 30));
         key(Qt::Key_Right, Qt::ControlModifier);
         QVERIFY(m_form->ProjectEditChanged());
