@@ -638,6 +638,35 @@ private slots:
         checkUndoRedo(bytes, "Undo Resize Form");
     }
 
+    void paletteWebSubsetArrowsAndEnter()
+    {
+        TPaletteStrip *palette = m_form->palette();
+        QVERIFY(palette->toolButton(otDBChart)->isVisibleTo(palette));
+        QVERIFY(palette->toolButton(otTimer)->isVisibleTo(palette));
+        palette->configure(true);
+        QVERIFY(palette->toolButton(otDBChart)->isVisibleTo(palette));
+        QVERIFY(!palette->toolButton(otTimer)->isVisibleTo(palette));
+        QCOMPARE(palette->toolButton(otSimpleText)->objectName(), "Label");
+        QCOMPARE(palette->toolButton(otLabel)->objectName(), "FadeLabel");
+        QCOMPARE(palette->toolButton(otRepExpr)->objectName(), "RepSUM");
+        palette->configure(false);
+        palette->resize(400, palette->height());
+        palette->findChild<QToolButton *>("PaletteRight")->click();
+        QCOMPARE(palette->scrollPosition(), TPaletteStrip::ScrollStep);
+        palette->findChild<QToolButton *>("PaletteLeft")->click();
+        QCOMPARE(palette->scrollPosition(), 0);
+
+        // Enter on a tool adds at the selected container's top-left.
+        page({{otGroupBox, QRect(40, 40, 160, 120)}});
+        click(QPoint(100, 100));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(palette->toolButton(otStandardButton), &enter);
+        TAuObject *added = findSelected();
+        QVERIFY(added && added->ObjectType == otStandardButton);
+        QCOMPARE(ParentOf(root(), *added), &top(0));
+        QCOMPARE(QPoint(added->Left, added->Top), QPoint(0, 0));
+    }
+
     void fileDropsStayInTheProjectFolderAndQuotePaths()
     {
         // A CD menu project saved in <dir>/p; <dir>/p2 only shares a prefix.
