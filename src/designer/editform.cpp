@@ -216,6 +216,12 @@ TAuObject *TEditForm::GetTopParentObject(int x, int y)
 
 void TEditForm::UpdateForm()
 {
+    m_mirrored = nullptr;
+    DoRefresh(false);
+}
+
+void TEditForm::mirrorFrame()
+{
     const TPageData &page = m_host.page();
     const bool noBorder = page.BorderStyle == 0;
     m_border = noBorder ? 0 : 4;
@@ -224,36 +230,35 @@ void TEditForm::UpdateForm()
     m_mouseDownLocate = -1;
     m_band = QRect();
     // The page's own history becomes the active one.
-    if (m_main.m_loadedPage >= 0 && m_main.m_loadedPage < m_main.m_state.Project.Forms.count()) {
-        const TFormData *form = &m_main.m_state.Project.Forms[std::size_t(m_main.m_loadedPage)];
-        for (auto it = m_stacks.begin(); it != m_stacks.end();) {
-            bool alive = false;
-            for (const TFormData &f : m_main.m_state.Project.Forms)
-                alive = alive || &f == it.key();
-            if (!alive) {
-                delete it.value();
-                it = m_stacks.erase(it);
-            } else {
-                ++it;
-            }
+    const TFormData *form = &m_main.m_state.Project.Forms[std::size_t(m_main.m_loadedPage)];
+    m_mirrored = form;
+    for (auto it = m_stacks.begin(); it != m_stacks.end();) {
+        bool alive = false;
+        for (const TFormData &f : m_main.m_state.Project.Forms)
+            alive = alive || &f == it.key();
+        if (!alive) {
+            delete it.value();
+            it = m_stacks.erase(it);
+        } else {
+            ++it;
         }
-        QUndoStack *&stack = m_stacks[form];
-        if (!stack) {
-            stack = new QUndoStack(m_undo);
-            connect(stack, &QUndoStack::cleanChanged, this, [this, stack](bool clean) {
-                if (clean && stack == m_undo->activeStack()) {
-                    m_host.setChanged(false);
-                    m_main.UpdateTreeNodeImages();
-                }
-            });
-        }
-        m_undo->setActiveStack(stack);
     }
-    DoRefresh(false);
+    QUndoStack *&stack = m_stacks[form];
+    if (!stack) {
+        stack = new QUndoStack(m_undo);
+        connect(stack, &QUndoStack::cleanChanged, this, [this, stack](bool clean) {
+            if (clean && stack == m_undo->activeStack()) {
+                m_host.setChanged(false);
+                m_main.UpdateTreeNodeImages();
+            }
+        });
+    }
+    m_undo->setActiveStack(stack);
 }
 
 void TEditForm::clearHistory()
 {
+    m_mirrored = nullptr;
     m_undo->setActiveStack(nullptr);
     qDeleteAll(m_stacks);
     m_stacks.clear();
@@ -355,8 +360,13 @@ QImage TEditForm::pagePicture(bool withGrid, bool withSelection)
 
 void TEditForm::DoRefresh(bool selectionOnly)
 {
-    if (m_main.m_loadedPage < 0)
+    if (m_main.m_loadedPage < 0 || m_main.m_loadedPage >= m_main.m_state.Project.Forms.count())
         return;
+    // Another page in the host (or a new frame): mirror it first.
+    if (m_mirrored != &m_main.m_state.Project.Forms[std::size_t(m_main.m_loadedPage)]) {
+        mirrorFrame();
+        selectionOnly = false;
+    }
     composePicture(!selectionOnly);
     const QSize size = m_host.size() + QSize(2 * m_border, 2 * m_border + m_captionHeight);
     if (this->size() != size)

@@ -122,6 +122,7 @@ protected:
 
 private:
     // dirty: the page-client region that changed; empty for all of it.
+    void mirrorFrame();
     void composePicture(bool rebuildBackground, const QRegion &dirty = QRegion());
     void paintFrame(QPainter &p);
     void PaintMenu(QPainter &p, const QRect &strip);
@@ -147,6 +148,7 @@ private:
     TAutoRunForm &m_host;
     QUndoGroup *m_undo = nullptr;
     QHash<const TFormData *, QUndoStack *> m_stacks;
+    const TFormData *m_mirrored = nullptr; // the page whose frame is mirrored
     QMenu *m_popup = nullptr;
     QAction *m_newTabSheet = nullptr;
     QAction *m_newTabSheetSeparator = nullptr;

@@ -638,6 +638,29 @@ private slots:
         checkUndoRedo(bytes, "Undo Resize Form");
     }
 
+    void eachPageKeepsItsHistoryAcrossReloads()
+    {
+        page({{otPanel, QRect(16, 16, 40, 40)}});
+        click(QPoint(30, 30));
+        const QByteArray before = pageBytes();
+        drag(QPoint(30, 30), QPoint(46, 30));
+        const QByteArray moved = pageBytes();
+        m_form->menuAction("Form", "Add Form")->trigger();
+        QCOMPARE(m_form->loadedPage(), 1);
+        QVERIFY(surface()->undoStack()->count() == 0);
+        add(otPanel, QPoint(24, 24));
+        QCOMPARE(surface()->undoStack()->count(), 1);
+        // Back on the first page (rebuilt from its stored block): its own
+        // history, whose commands find the objects again.
+        QTreeWidgetItem *first = m_form->projectTree()->topLevelItem(0)->child(0);
+        m_form->projectTree()->setCurrentItem(first);
+        QCOMPARE(m_form->loadedPage(), 0);
+        QCOMPARE(pageBytes(), moved);
+        QCOMPARE(surface()->undoStack()->undoText(), "Move");
+        surface()->undoStack()->undo();
+        QCOMPARE(pageBytes(), before);
+    }
+
     void paletteWebSubsetArrowsAndEnter()
     {
         TPaletteStrip *palette = m_form->palette();
