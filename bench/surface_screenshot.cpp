@@ -34,31 +34,31 @@ int main(int argc, char **argv)
     page.Width = 520;
     page.Height = 360;
     page.PanelObject->Properties = ObjectCodec().create(otPanel);
-    struct Spec
+    struct Placed
     {
         TObjectType type;
         QRect rect;
         bool locked;
         TAlign align;
     };
-    const Spec specs[] = {
+    const Placed placements[] = {
         {otStandardButton, QRect(32, 32, 96, 32), false, alNone},
         {otEdit, QRect(160, 40, 140, 24), true, alNone},
         {otGroupBox, QRect(32, 96, 200, 120), false, alNone},
         {otPanel, QRect(0, 280, 520, 48), false, alBottom},
     };
     int i = 0;
-    for (const Spec &spec : specs) {
+    for (const Placed &placed : placements) {
         TAuObject &o = page.PanelObject->Objects.append();
-        o.ObjectType = spec.type;
-        o.ObjectName = ObjectTypeStem(spec.type) + QString::number(++i);
-        o.Left = spec.rect.x();
-        o.Top = spec.rect.y();
-        o.Width = spec.rect.width();
-        o.Height = spec.rect.height();
-        o.Locked = spec.locked;
-        o.Align = spec.align;
-        o.Properties = ObjectCodec().create(spec.type);
+        o.ObjectType = placed.type;
+        o.ObjectName = ObjectTypeStem(placed.type) + QString::number(++i);
+        o.Left = placed.rect.x();
+        o.Top = placed.rect.y();
+        o.Width = placed.rect.width();
+        o.Height = placed.rect.height();
+        o.Locked = placed.locked;
+        o.Align = placed.align;
+        o.Properties = ObjectCodec().create(placed.type);
     }
     host.LoadPageData(std::move(page), false);
     form.show();
