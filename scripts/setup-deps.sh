@@ -16,6 +16,9 @@ packages=(
     # tests
     libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
     lua5.4 # reference for bench/executor_compare.sh
+    # disc images and writing (run as a separate process), and the image checks of the tests
+    xorriso
+    genisoimage
 )
 
 missing=()
