@@ -27,7 +27,10 @@ namespace pw {
 
 struct AppState;
 class TAutoRunForm;
+class TAuPanelProps;
+class TCDFolderTree;
 class TProgressForm;
+struct CDMenuProjectSettings;
 
 // The questions the designer puts to the user through dialogs of its own
 // (files, colours, kinds). Tests replace them; message boxes go through the
@@ -148,6 +151,9 @@ public:
     void WhatsNew1Click(bool atStartup);
     void About1Click();
     void ShowRightSideBar(bool visible);
+    // CD menu projects: the options dialog, then the burn window.
+    void BurnCD1Click();
+    TCDFolderTree *cdFolderTree() const { return m_cdFolder; }
 
 signals:
     // A program started by Run has ended.
@@ -193,6 +199,10 @@ private:
     // Projects.
     bool askSaveChanges();
     void newProject(const NewProjectKind &kind);
+    void newCDMenuProject(const NewProjectKind &kind, const CDMenuProjectSettings &settings);
+    bool appendCDMenuPage(const QString &name,
+                          const std::function<void(TPageData &, TAuPanelProps &)> &setUp);
+    void refreshCDFolder();
     void addToRecent();
     QString defaultFolder() const;
     bool saveForCommand();
@@ -230,6 +240,9 @@ private:
     QDockWidget *m_rightBar = nullptr;
     QTabWidget *m_rightTabs = nullptr;
     QListWidget *m_templateList = nullptr;
+    TCDFolderTree *m_cdFolder = nullptr;
+    QAction *m_databaseTool = nullptr; // the tool bar's button for "Database..."
+    QAction *m_burnTool = nullptr;     // its place in CD menu projects
     QScrollArea *m_workArea = nullptr;
     QWidget *m_workSurface = nullptr;
     QLabel *m_designImage = nullptr;

@@ -46,6 +46,34 @@ QString AutorunInfText(const QString &executableName, const QString &label)
            QStringLiteral("label=") + label + kEol;
 }
 
+QString AutorunShText(const QString &programFileName)
+{
+    // Single quotes take every character literally; a quote itself is
+    // closed, escaped and reopened.
+    QString quoted = programFileName;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QStringLiteral("#!/bin/sh\n"
+                          "# Started by the desktop when the disc is inserted.\n"
+                          "cd \"$(dirname \"$0\")\" || exit 1\n"
+                          "exec ./'") +
+           quoted + QStringLiteral("' \"$@\"\n");
+}
+
+bool CopyFileSafely(const QString &from, const QString &to, QString *error)
+{
+    const QString a = QFileInfo(from).canonicalFilePath();
+    const QString b = QFileInfo(to).canonicalFilePath();
+    if (!a.isEmpty() && a == b)
+        return true;
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = source.errorString();
+        return false;
+    }
+    return WriteTextFile(to, source.readAll(), error);
+}
+
 QString ReadAutorunLabel(const QString &folder, const QString &fallback)
 {
     QFile file(autorunPath(folder));
