@@ -62,6 +62,7 @@ TBurnForm::TBurnForm(const QString &folder, const QString &discLabel, const QStr
     setObjectName(QStringLiteral("BurnForm"));
     setWindowTitle(QStringLiteral("Burn CD/DVD"));
     m_writer = new dist::DiscWriter(this);
+    m_configuredDrives = dist::ConfiguredDrives();
     m_probe = new dist::DiscWriter(this);
 
     m_devices = new QComboBox(this);
@@ -188,7 +189,7 @@ QString TBurnForm::currentDrive() const
 void TBurnForm::fillDevices()
 {
     std::vector<dist::DriveInfo> drives = m_probe->drives();
-    for (const dist::DriveInfo &d : dist::ConfiguredDrives())
+    for (const dist::DriveInfo &d : m_configuredDrives)
         drives.push_back(d);
     const bool blocked = m_devices->blockSignals(true);
     m_devices->clear();

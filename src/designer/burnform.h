@@ -4,10 +4,12 @@
 // speeds, and writing to a disc or to an ISO image file. Work runs in the
 // writer process; the window only shows what it reports.
 #include "distribution/disclayout.h"
+#include "distribution/discwriter.h"
 
 #include <QDialog>
 
 #include <functional>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -16,10 +18,6 @@ class QProgressBar;
 class QPushButton;
 
 namespace pw {
-
-namespace dist {
-class DiscWriter;
-}
 
 class TBurnForm : public QDialog
 {
@@ -81,6 +79,7 @@ private:
     Pending m_pending = Pending::None;
     bool m_closeWhenIdle = false;
     std::function<QString()> m_chooseIso;
+    std::vector<dist::DriveInfo> m_configuredDrives;
 
     QComboBox *m_devices = nullptr;
     QComboBox *m_speeds = nullptr;

@@ -238,7 +238,7 @@ QString TCDMenuProjectForm::discLabel() const
 
 QString TCDMenuProjectForm::previewText() const
 {
-    return m_preview->toPlainText();
+    return m_infText;
 }
 
 void TCDMenuProjectForm::refreshPreview()
@@ -246,7 +246,9 @@ void TCDMenuProjectForm::refreshPreview()
     const QString name = m_mode == Mode::NewProject
                              ? m_fileName->text().trimmed().toLower() + QStringLiteral(".exe")
                              : windowsProgramName(m_fileName->text().trimmed());
-    m_preview->setPlainText(dist::AutorunInfText(name, m_label->text()));
+    // Kept as written (CR LF); the hidden view shows it with plain line ends.
+    m_infText = dist::AutorunInfText(name, m_label->text());
+    m_preview->setPlainText(m_infText);
 }
 
 void TCDMenuProjectForm::selectFolder()
@@ -333,7 +335,7 @@ bool TCDMenuProjectForm::acceptNew()
     if (!copyIcon(s.folder))
         return false;
     QString error;
-    const QByteArray inf = m_preview->toPlainText().toUtf8();
+    const QByteArray inf = m_infText.toUtf8();
     if (!dist::WriteTextFile(dir.filePath(kInfName), inf, &error) ||
         !writeShellStarter(s.folder, s.executableName + platform::ExecutableSuffix(), &error)) {
         platform::ShowMessage(error, QStringLiteral("Error"), platform::MessageIcon::Error);

@@ -72,6 +72,7 @@ private:
     QString m_documentsFolder;
     QString m_iconFile;
     QString m_builtFileName;
+    QString m_infText;
     QLineEdit *m_folder = nullptr;
     QPushButton *m_selectFolder = nullptr;
     QLineEdit *m_fileName = nullptr;
