@@ -519,3 +519,134 @@ TEST(CDFolderTree, LazyNodesDragAsFiles)
     tree.refresh();
     EXPECT_NE(tree.findPath(folder + "/z/new.txt"), nullptr);
 }
+
+namespace {
+
+// Answers the designer's own dialogs: the project kind, and whatever a modal
+// window needs while it is open.
+class CDDialogs : public DesignerDialogs
+{
+public:
+    std::optional<NewProjectKind> kind;
+    std::deque<std::function<void(QWidget *)>> modal;
+
+    std::optional<NewProjectKind> chooseProjectKind(QWidget *) override { return kind; }
+    void runModal(QWidget *window) override
+    {
+        window->show();
+        EXPECT_FALSE(modal.empty()) << "unexpected window " << window->objectName().toStdString();
+        if (!modal.empty()) {
+            auto step = modal.front();
+            modal.pop_front();
+            step(window);
+        }
+        window->close();
+    }
+};
+
+QJsonObject dump(const QString &file)
+{
+    QProcess p;
+    p.start(PW_TOOL, {"dump", file});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+} // namespace
+
+TEST(CDMenuProject, NewProjectAndBurnThroughTheMainWindow)
+{
+    QTemporaryDir dir;
+    AppState &s = App();
+    s.IsDesigner = true;
+    s.DataFileName.clear();
+    s.ProgramFolder = dir.filePath("bin");
+    s.SettingsFile = dir.filePath("settings/Pagewright.ini");
+    s.LocalSettingsFile = dir.filePath("bin/Pagewright.ini");
+    s.DocumentsFolder = dir.filePath("docs");
+    QDir().mkpath(s.ProgramFolder);
+    QDir().mkpath(dir.filePath("settings"));
+    const QString folder = dir.filePath("menu");
+    QDir().mkpath(folder);
+    Messages messages;
+    {
+        TAutoRunForm host(App(), PageExecutor());
+        TMainForm form(App(), host);
+        auto owned = std::make_unique<CDDialogs>();
+        CDDialogs *dialogs = owned.get();
+        form.setDialogs(std::move(owned));
+        form.setTemplateFolder(dir.filePath("templates"));
+        form.setRuntimeExecutable(PW_BINARY);
+        form.startUp(QString());
+
+        dialogs->kind = NewProjectKind{atNormal, apstScript, 2};
+        dialogs->modal.push_back([&](QWidget *w) {
+            auto *options = qobject_cast<TCDMenuProjectForm *>(w);
+            ASSERT_NE(options, nullptr);
+            field(*options, "FolderEdit")->setText(folder + "/");
+            field(*options, "FileNameEdit")->setText("Setup");
+            options->accept();
+        });
+        form.menuAction("File", "New Project")->trigger();
+        EXPECT_EQ(App().DataFileName, folder + "/Setup.pwp");
+        ASSERT_TRUE(QFileInfo::exists(folder + "/Setup.pwp")) << "saved at once";
+        EXPECT_TRUE(readAll(folder + "/autorun.inf").contains("open=setup.exe\r\n"));
+
+        const TAuActions &start = App().Project.OnStartActions;
+        ASSERT_EQ(start.Actions.count(), 2);
+        EXPECT_EQ(start.Actions[0].Command, ctCallMethod);
+        EXPECT_EQ(start.Actions[0].Param2, "ShowSplashScreen");
+        EXPECT_EQ(start.Actions[0].Param3, "\"SplashScreen\"\r\n3000");
+        EXPECT_EQ(start.Actions[0].OptionInt, -1);
+        EXPECT_EQ(start.Actions[1].Param2, "ShowBackground");
+        EXPECT_EQ(start.Actions[1].Param3, "\"FullScreenBackground\"");
+
+        const QJsonObject json = dump(folder + "/Setup.pwp");
+        QStringList pages;
+        for (const QJsonValue &page : json["pages"].toArray())
+            pages << page.toObject()["FormName"].toString();
+        EXPECT_EQ(pages, (QStringList{"MainForm", "SplashScreen", "FullScreenBackground"}));
+        const QJsonObject splash = json["pages"].toArray()[1].toObject();
+        const QJsonObject splashPage = splash["Page"].toObject();
+        EXPECT_EQ(splashPage["Width"].toInt(), 500);
+        EXPECT_EQ(splashPage["Height"].toInt(), 300);
+        EXPECT_EQ(splashPage["BorderStyle"].toInt(), 1);
+        EXPECT_EQ(splashPage["BorderIcons"].toInt(), 1);
+        EXPECT_EQ(json["project"].toObject()["ApplicationTypeDetail"].toInt(2), 2);
+
+        // The side bar: the folder's tree, and the tool button that burns.
+        ASSERT_TRUE(form.cdFolderTree()->topLevelItemCount() == 1);
+        EXPECT_EQ(form.cdFolderTree()->topLevelItem(0)->text(0), "menu [CDROM]");
+        EXPECT_NE(form.cdFolderTree()->findPath(folder + "/autorun.inf"), nullptr);
+        QAction *burnTool = form.findChild<QAction *>("BurnToolButton");
+        ASSERT_NE(burnTool, nullptr);
+        EXPECT_TRUE(burnTool->isVisible());
+
+        // Burning offers the build first (No here), then the options, then
+        // the window.
+        messages.shown.clear();
+        messages.answers = {MessageResult::No, MessageResult::Yes, MessageResult::Yes};
+        dialogs->modal.push_back([](QWidget *w) {
+            auto *options = qobject_cast<TCDMenuProjectForm *>(w);
+            ASSERT_NE(options, nullptr);
+            field(*options, "LabelEdit")->setText("MENUDISC");
+            options->accept();
+        });
+        bool burnWindow = false;
+        dialogs->modal.push_back([&](QWidget *w) {
+            auto *burn = qobject_cast<TBurnForm *>(w);
+            ASSERT_NE(burn, nullptr);
+            burnWindow = true;
+        });
+        burnTool->trigger();
+        EXPECT_TRUE(burnWindow);
+        ASSERT_EQ(messages.shown.size(), 3) << messages.shown.join('\n').toStdString();
+        EXPECT_TRUE(
+            messages.shown[0].startsWith("Burn CD/DVD\tThe application has not been built"));
+        EXPECT_TRUE(messages.shown[1].startsWith("Warning\tThe application file \"Setup"));
+        EXPECT_TRUE(readAll(folder + "/autorun.inf").contains("label=MENUDISC\r\n"));
+    }
+    platform::SetMessageHandler({});
+    ResetProject(App(), false, atNormal, apstNone, 0);
+    App().IsDesigner = false;
+}
