@@ -1,4 +1,5 @@
 #include "distribution/autorunfile.h"
+#include "distribution/burnerhandover.h"
 #include "distribution/disclayout.h"
 #include "distribution/discwriter.h"
 
@@ -366,4 +367,40 @@ TEST(DiscBurn, ConfiguredDrivesAndFreeSpace)
               "Selected drive does not support re-writable discs of this format.");
     rw.canErase = true;
     EXPECT_EQ(EraseRefusal(rw), "");
+}
+
+TEST(BurnerHandOver, ArgumentAndStartErrors)
+{
+    EXPECT_EQ(BurnerArgument("/discs/Menu One", "Setup.pwp", "MY DISC", 1234567),
+              "\"" + QDir::toNativeSeparators("/discs/Menu One") + "|Setup.pwp|MY DISC|1234567\"");
+    const struct
+    {
+        int code;
+        const char *text;
+    } cases[] = {
+        {0, "The operating system is out of memory or resources."},
+        {2, "The specified file was not found."},
+        {5, "The operating system denied access to the specified file."},
+        {31, "There is no application associated with the given filename extension."},
+        {32, "The specified dynamic-link library was not found."},
+        {1155, "Operation Error"},
+        {-1, "Operation Error"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ShellStartErrorText(c.code), c.text) << c.code;
+}
+
+TEST(AutorunFiles, TextsAndNames)
+{
+    EXPECT_EQ(AutorunInfText("setup.exe", "CDRom"),
+              "[autorun]\r\nopen=setup.exe\r\nicon=autorun.ico\r\nlabel=CDRom\r\n");
+    EXPECT_TRUE(AutorunShText("it's here").contains("exec ./'it'\\''s here' \"$@\""));
+    for (const char *bad :
+         {"", " ", "..", "a/b", "a\\b", "..\\x", "c:x", "a*", "a\"b", "x.", "a\nb"})
+        EXPECT_EQ(CheckExecutableName(bad), "Invalid file name!") << bad;
+    for (const char *good : {"Setup", "my menu", "Grüße", "v1.2"})
+        EXPECT_EQ(CheckExecutableName(QString::fromUtf8(good)), "") << good;
+    EXPECT_EQ(CheckDiscLabel(QString(32, 'x')), "");
+    EXPECT_NE(CheckDiscLabel(QString(33, 'x')), "");
+    EXPECT_NE(CheckDiscLabel("a\rlabel=x"), "");
 }
