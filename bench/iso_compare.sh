@@ -52,9 +52,10 @@ def pwtool_iso(folder):
     return [pwtool, "iso", os.path.join(folder, "Menu.pwp"), out, "--label", "BENCH"]
 
 # The same work by hand: Joliet, Rock Ridge, long Joliet names, label, MD5
-# sums, the project file left out.
+# sums, the project file left out, the image flushed to the disk at the end.
 reference = ["xorriso", "-abort_on", "FAILURE", "-report_about", "UPDATE", "-md5", "on",
              "-as", "mkisofs", "-quiet", "-J", "-R", "-joliet-long", "-V", "BENCH",
+             "--stdio_sync", "end",
              "-m", os.path.join(big, "Menu.pwp"), "-o", out, big]
 
 def once(cmd):

@@ -239,7 +239,9 @@ void TBurnForm::probeFinished()
             tell(QStringLiteral("Disc write can not be started!\n") + m_writer->error(),
                  QStringLiteral("Error"), platform::MessageIcon::Error);
             setBusy(false);
+            return;
         }
+        m_abort->setEnabled(true);
         return;
     }
     if (pending == Pending::Erase) {
@@ -253,7 +255,9 @@ void TBurnForm::probeFinished()
             tell(QStringLiteral("Can not start erase operation!"), QStringLiteral("Error"),
                  platform::MessageIcon::Error);
             setBusy(false);
+            return;
         }
+        m_abort->setEnabled(true);
     }
 }
 
@@ -267,7 +271,8 @@ void TBurnForm::Write1Click()
         return;
     }
     setBusy(true);
-    m_abort->setEnabled(false);
+    m_abort->setEnabled(false); // until the medium was checked and the write started
+    m_progress->setValue(0);
     m_pending = Pending::Write;
     m_probe->queryMedia(currentDrive());
 }

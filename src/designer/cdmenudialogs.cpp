@@ -77,6 +77,8 @@ TCDMenuProjectForm::TCDMenuProjectForm(Mode mode, const QString &programFolder,
     folderLabel->setBuddy(m_folder);
     m_selectFolder = new QPushButton(QStringLiteral("&Select..."), this);
     m_selectFolder->setObjectName(QStringLiteral("SelectFolderButton"));
+    // Enter in a field presses OK, not the choosers.
+    m_selectFolder->setAutoDefault(false);
     connect(m_selectFolder, &QPushButton::clicked, this, &TCDMenuProjectForm::selectFolder);
     grid->addWidget(folderLabel, row, 0);
     grid->addWidget(m_folder, row, 1);
@@ -98,6 +100,7 @@ TCDMenuProjectForm::TCDMenuProjectForm(Mode mode, const QString &programFolder,
     m_selectIcon = new QPushButton(QStringLiteral("&Change..."), this);
     m_selectIcon->setObjectName(QStringLiteral("SelectIconButton"));
     iconLabel->setBuddy(m_selectIcon);
+    m_selectIcon->setAutoDefault(false);
     connect(m_selectIcon, &QPushButton::clicked, this, &TCDMenuProjectForm::selectIcon);
     auto *iconRow = new QHBoxLayout;
     iconRow->addWidget(m_icon);

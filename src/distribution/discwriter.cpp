@@ -415,11 +415,11 @@ bool DiscWriter::saveIso(const DiscLayout &layout, const QString &label, const Q
     }
     const QString tempName = canonicalPathOf(temp.fileName());
     temp.close();
-    const QStringList args =
-        layoutArguments(layout, label, {target, tempName}) +
-        QStringList{QStringLiteral("-outdev"), QStringLiteral("stdio:") + tempName,
-                    QStringLiteral("-map"),    layout.folder,
-                    QStringLiteral("/"),       QStringLiteral("-commit")};
+    QStringList args = layoutArguments(layout, label, {target, tempName});
+    // One flush at the end: the image is on the disk before it replaces the old one.
+    args << QStringLiteral("-stdio_sync") << QStringLiteral("end") << QStringLiteral("-outdev")
+         << QStringLiteral("stdio:") + tempName << QStringLiteral("-map") << layout.folder
+         << QStringLiteral("/") << QStringLiteral("-commit");
     m_isoFile = target;
     m_tempFile = tempName;
     if (!start(Operation::SaveIso, args)) {

@@ -431,15 +431,23 @@ TEST(BurnForm, BusyWindowAbortsBeforeClosing)
 {
     BurnFixture fx;
     const QString fake = fx.dir.filePath("slow-writer");
-    put(fake, "#!/bin/sh\n"
-              "echo 'I:1: xorriso : UPDATE : Writing:   10s   40.0%   fifo'\n"
-              "exec sleep 60\n");
+    put(fake,
+        "#!/bin/sh\n"
+        "case \"$*\" in\n"
+        "*-devices*) exit 32 ;;\n"
+        "*-tell_media_space*) echo 'I:1: Media current: stdio file, overwriteable'\n"
+        "  echo 'I:1: Media status : is blank'; echo 'R:1: Media space  : 99999s'; exit 0 ;;\n"
+        "esac\n"
+        "echo 'I:1: xorriso : UPDATE : Writing:   10s   40.0%   fifo'\n"
+        "exec sleep 60\n");
     QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("PAGEWRIGHT_XORRISO", fake.toUtf8());
+    qputenv("PAGEWRIGHT_BURN_DRIVES", ("stdio:" + fx.dir.filePath("disc.img")).toUtf8());
     const QString iso = fx.dir.filePath("old.iso");
     put(iso, "old image");
     {
         TBurnForm form(fx.folder, "LABEL", fx.project);
+        qunsetenv("PAGEWRIGHT_BURN_DRIVES");
         form.show();
         form.setIsoFileChooser([&] { return iso; });
         form.button("&Save ISO File...")->click();
@@ -462,6 +470,16 @@ TEST(BurnForm, BusyWindowAbortsBeforeClosing)
         EXPECT_EQ(form.statusLine()->text(), "Write cancelled!");
         EXPECT_TRUE(form.button("&Write")->isEnabled());
         EXPECT_FALSE(form.button("&Abort")->isEnabled());
+
+        // A write to a drive: Abort is offered once the write runs.
+        form.deviceList()->setCurrentIndex(0);
+        PW_WAIT_UNTIL(form.speedList()->count() > 0);
+        form.button("&Write")->click();
+        PW_WAIT_UNTIL(form.isBusy() && form.progressBar()->value() == 40);
+        EXPECT_TRUE(form.button("&Abort")->isEnabled());
+        form.button("&Abort")->click();
+        PW_WAIT_UNTIL(!form.isBusy());
+        EXPECT_EQ(logTexts(form).last(), "Write cancelled!");
 
         // Yes to the question aborts, and the window closes once the writer ended.
         form.button("&Save ISO File...")->click();
