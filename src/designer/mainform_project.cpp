@@ -341,8 +341,8 @@ void TMainForm::NewProject1Click()
     if (!kind)
         return;
     if (kind->detail == 2 && kind->type != atWebStandAlone) {
-        const std::optional<CDMenuProjectSettings> cd = GetCDMenuProjectSettings(
-            this, m_state, [this](QDialog *d) { m_dialogs->runModal(d); });
+        const std::optional<CDMenuProjectSettings> cd =
+            GetCDMenuProjectSettings(this, m_state, [this](QDialog *d) { m_dialogs->runModal(d); });
         if (cd)
             newCDMenuProject(*kind, *cd);
         return;
