@@ -338,7 +338,7 @@ bool TCDMenuProjectForm::acceptNew()
     if (!copyIcon(s.folder))
         return false;
     QString error;
-    const QByteArray inf = m_infText.toUtf8();
+    const QByteArray inf = dist::AutorunInfBytes(m_infText);
     if (!dist::WriteTextFile(dir.filePath(kInfName), inf, &error) ||
         !writeShellStarter(s.folder, s.executableName + platform::ExecutableSuffix(), &error)) {
         platform::ShowMessage(error, QStringLiteral("Error"), platform::MessageIcon::Error);

@@ -26,18 +26,37 @@ QString autorunPath(const QString &folder)
     return QDir(folder).filePath(QStringLiteral("autorun.inf"));
 }
 
-// Readers of the file on Windows take UTF-8 with a byte order mark; plain
-// ASCII is written without one.
-QByteArray encode(const QString &text)
+// Reads the file in any of the forms AutorunInfBytes writes (and UTF-8).
+QString decode(const QByteArray &bytes)
 {
-    QByteArray bytes = text.toUtf8();
-    for (const char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return QByteArray("\xEF\xBB\xBF") + bytes;
-    return bytes;
+    if (bytes.startsWith("\xFF\xFE")) {
+        QString text;
+        for (qsizetype i = 2; i + 1 < bytes.size(); i += 2)
+            text += QChar(char16_t(quint8(bytes[i]) | (quint8(bytes[i + 1]) << 8)));
+        return text;
+    }
+    QString text = QString::fromUtf8(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
 }
 
 } // namespace
+
+QByteArray AutorunInfBytes(const QString &text)
+{
+    bool ascii = true;
+    for (const QChar c : text)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii)
+        return text.toLatin1();
+    QByteArray bytes("\xFF\xFE");
+    for (const QChar c : text) {
+        bytes += char(c.unicode() & 0xFF);
+        bytes += char(c.unicode() >> 8);
+    }
+    return bytes;
+}
 
 QString AutorunInfText(const QString &executableName, const QString &label)
 {
@@ -79,9 +98,7 @@ QString ReadAutorunLabel(const QString &folder, const QString &fallback)
     QFile file(autorunPath(folder));
     if (!file.open(QIODevice::ReadOnly))
         return fallback;
-    QString text = QString::fromUtf8(file.read(64 * 1024));
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
+    const QString text = decode(file.read(64 * 1024));
     bool inSection = false;
     for (const QString &raw : text.split(QLatin1Char('\n'))) {
         const QString line = raw.trimmed();
@@ -114,9 +131,7 @@ bool UpdateAutorunInf(const QString &folder, const QString &executableName, cons
     QStringList lines;
     QFile file(autorunPath(folder));
     if (file.open(QIODevice::ReadOnly)) {
-        QString text = QString::fromUtf8(file.read(1024 * 1024));
-        if (text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
+        QString text = decode(file.read(1024 * 1024));
         text.replace(kEol, QStringLiteral("\n"));
         lines = text.split(QLatin1Char('\n'));
         while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
@@ -150,7 +165,7 @@ bool UpdateAutorunInf(const QString &folder, const QString &executableName, cons
         if (!done)
             lines.insert(end, key + QLatin1Char('=') + value);
     }
-    return WriteTextFile(autorunPath(folder), encode(lines.join(kEol) + kEol), error);
+    return WriteTextFile(autorunPath(folder), AutorunInfBytes(lines.join(kEol) + kEol), error);
 }
 
 QString CheckExecutableName(const QString &name)

@@ -11,6 +11,9 @@ namespace pw::dist {
 QString AutorunInfText(const QString &executableName, const QString &label);
 // The text of "autorun.sh": starts the built program from the disc's folder.
 QString AutorunShText(const QString &programFileName);
+// The bytes of "autorun.inf": plain ASCII, or UTF-16 with a byte order mark
+// when the text holds other characters (the form Windows reads them in).
+QByteArray AutorunInfBytes(const QString &text);
 // The label key of the folder's "autorun.inf"; `fallback` when there is none.
 QString ReadAutorunLabel(const QString &folder, const QString &fallback);
 // Rewrites the keys open, icon and label of the section autorun, keeping every

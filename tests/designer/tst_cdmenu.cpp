@@ -6,6 +6,7 @@
 #include "designer/cdfoldertab.h"
 #include "designer/cdmenudialogs.h"
 #include "designer/mainform.h"
+#include "distribution/autorunfile.h"
 #include "fixture.h"
 #include "host/autorunform.h"
 #include "model/appstate.h"
@@ -38,6 +39,7 @@
 
 using namespace pw;
 using platform::MessageResult;
+using pw::dist::AutorunInfBytes;
 
 namespace {
 
@@ -175,8 +177,9 @@ TEST(CDMenuProjectForm, NewProjectCases)
          {},
          true,
          "",
-         "[autorun]\r\nopen=\"my menu.exe\"\r\nicon=autorun.ico\r\nlabel=Gr\xC3\xBC\xC3\x9F"
-         "e\r\n"},
+         // Non-ASCII: UTF-16 with a byte order mark, as Windows reads it.
+         AutorunInfBytes(
+             "[autorun]\r\nopen=\"my menu.exe\"\r\nicon=autorun.ico\r\nlabel=Grüße\r\n")},
         {"earlier project kept on No",
          "@",
          "Setup",

@@ -394,6 +394,16 @@ TEST(AutorunFiles, TextsAndNames)
 {
     EXPECT_EQ(AutorunInfText("setup.exe", "CDRom"),
               "[autorun]\r\nopen=setup.exe\r\nicon=autorun.ico\r\nlabel=CDRom\r\n");
+    // Windows reads non-ASCII text of the file as UTF-16 with a byte order mark.
+    EXPECT_EQ(AutorunInfBytes("label=CD"), QByteArray("label=CD"));
+    EXPECT_EQ(AutorunInfBytes("l=\u00e9"), QByteArray("\xFF\xFEl\0=\0\xE9\0", 8));
+    QTemporaryDir dir;
+    writeFile(dir.filePath("autorun.inf"), AutorunInfBytes("[autorun]\r\nlabel=Grüße\r\n"));
+    EXPECT_EQ(ReadAutorunLabel(dir.path(), "CDROM"), "Grüße");
+    ASSERT_TRUE(UpdateAutorunInf(dir.path(), "a b.exe", "Été", nullptr));
+    EXPECT_EQ(
+        fileBytes(dir.filePath("autorun.inf")),
+        AutorunInfBytes("[autorun]\r\nlabel=Été\r\nopen=\"a b.exe\"\r\nicon=autorun.ico\r\n"));
     EXPECT_TRUE(AutorunShText("it's here").contains("exec ./'it'\\''s here' \"$@\""));
     for (const char *bad :
          {"", " ", "..", "a/b", "a\\b", "..\\x", "c:x", "a*", "a\"b", "x.", "a\nb"})
