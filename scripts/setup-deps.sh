@@ -17,6 +17,9 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
     imagemagick x11-apps # bench/surface_screenshot.sh
     lua5.4 # reference for bench/executor_compare.sh
+    # disc images and writing (run as a separate process), and the image checks of the tests
+    xorriso
+    genisoimage
 )
 
 missing=()

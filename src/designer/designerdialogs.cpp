@@ -70,13 +70,10 @@ const QList<NewProjectRow> &NewProjectRows()
          QStringLiteral("Web Application"),
          QStringLiteral("Web application with database and actions"),
          {atWebStandAlone, apstNone, 0}},
-        // The CD menu project dialog and disc writing come later.
         {QStringLiteral("AutoRun CD Menu"),
          QStringLiteral("AutoRun CD Menu with Script"),
-         QStringLiteral("Application for autorun CD menu with actions and scripts "
-                        "(not available yet)"),
-         {atNormal, apstScript, 2},
-         false},
+         QStringLiteral("Application for autorun CD menu with actions and scripts"),
+         {atNormal, apstScript, 2}},
     };
     return rows;
 }

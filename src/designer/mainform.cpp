@@ -1,4 +1,6 @@
 #include "designer/mainform.h"
+
+#include "designer/cdfoldertab.h"
 #include "designer/mainform_p.h"
 
 #include "designer/editform.h"
@@ -178,10 +180,7 @@ void TMainForm::createMenus()
                &TMainForm::ReplaceTemplate1Click)
         << add(m_toolsMenu, QStringLiteral("Delete Template..."), &TMainForm::DeleteTemplate1Click);
     m_burnAction = m_toolsMenu->addAction(QStringLiteral("Burn CD/DVD..."));
-    connect(m_burnAction, &QAction::triggered, this, [] {
-        platform::ShowMessage(QStringLiteral("Writing discs is not available yet."),
-                              QStringLiteral("Burn CD/DVD"), platform::MessageIcon::Information);
-    });
+    connect(m_burnAction, &QAction::triggered, this, &TMainForm::BurnCD1Click);
     for (QAction *a : std::as_const(m_templateActions))
         a->setVisible(false);
     m_burnAction->setVisible(false);
@@ -243,6 +242,20 @@ void TMainForm::createToolBar()
             continue;
         a->setIcon(s->standardIcon(b.icon));
         a->setIconText(QString::fromLatin1(b.text));
+        if (a == menuAction(QStringLiteral("Edit"), QStringLiteral("Database..."))) {
+            // The button gives its place to "Burn CD/DVD" in CD menu projects;
+            // the menu item stays.
+            m_databaseTool = new QAction(a->icon(), a->iconText(), this);
+            connect(m_databaseTool, &QAction::triggered, a, &QAction::trigger);
+            m_burnTool = new QAction(s->standardIcon(QStyle::SP_DriveCDIcon),
+                                     QStringLiteral("Burn CD/DVD"), this);
+            m_burnTool->setObjectName(QStringLiteral("BurnToolButton"));
+            m_burnTool->setVisible(false);
+            connect(m_burnTool, &QAction::triggered, this, &TMainForm::BurnCD1Click);
+            m_toolBar->addAction(m_databaseTool);
+            m_toolBar->addAction(m_burnTool);
+            continue;
+        }
         m_toolBar->addAction(a);
         if (qstrcmp(b.item, "Run...") == 0 || qstrcmp(b.item, "Paste") == 0)
             m_toolBar->addSeparator();
@@ -279,9 +292,8 @@ void TMainForm::createLayout()
     m_rightBar->setObjectName(QStringLiteral("RightSideBar"));
     m_rightBar->setFeatures(QDockWidget::NoDockWidgetFeatures);
     m_rightTabs = new QTabWidget(m_rightBar);
-    auto *folder = new QLabel(QStringLiteral("The project's folder."), m_rightTabs);
-    folder->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    m_rightTabs->addTab(folder, QStringLiteral("CD Folder"));
+    m_cdFolder = new TCDFolderTree(m_rightTabs);
+    m_rightTabs->addTab(m_cdFolder, QStringLiteral("CD Folder"));
     m_templateList = new QListWidget(m_rightTabs);
     m_templateList->setObjectName(QStringLiteral("TemplateList"));
     m_templateList->setViewMode(QListView::IconMode);
@@ -469,9 +481,12 @@ void TMainForm::ShowRightSideBar(bool visible)
     for (QAction *a : std::as_const(m_templateActions))
         a->setVisible(visible);
     m_burnAction->setVisible(visible);
-    if (QAction *db = menuAction(QStringLiteral("Edit"), QStringLiteral("Database...")))
-        db->setIconText(visible ? QStringLiteral("Burn CD/DVD") : QStringLiteral("Database"));
+    if (m_databaseTool) {
+        m_databaseTool->setVisible(!visible);
+        m_burnTool->setVisible(visible);
+    }
     if (visible) {
+        refreshCDFolder();
         refreshTemplateList();
         m_rightTabs->setCurrentIndex(0);
     }

@@ -29,7 +29,10 @@ struct AppState;
 class TAutoRunForm;
 class TEditForm;
 class TPaletteStrip;
+class TAuPanelProps;
+class TCDFolderTree;
 class TProgressForm;
+struct CDMenuProjectSettings;
 
 // The questions the designer puts to the user through dialogs of its own
 // (files, colours, kinds). Tests replace them; message boxes go through the
@@ -158,6 +161,9 @@ public:
     void CopyClick();
     void PasteClick();
     void DeleteClick();
+    // CD menu projects: the options dialog, then the burn window.
+    void BurnCD1Click();
+    TCDFolderTree *cdFolderTree() const { return m_cdFolder; }
 
 signals:
     // A program started by Run has ended.
@@ -207,6 +213,10 @@ private:
     // Projects.
     bool askSaveChanges();
     void newProject(const NewProjectKind &kind);
+    void newCDMenuProject(const NewProjectKind &kind, const CDMenuProjectSettings &settings);
+    bool appendCDMenuPage(const QString &name,
+                          const std::function<void(TPageData &, TAuPanelProps &)> &setUp);
+    void refreshCDFolder();
     void addToRecent();
     QString defaultFolder() const;
     bool saveForCommand();
@@ -244,6 +254,9 @@ private:
     QDockWidget *m_rightBar = nullptr;
     QTabWidget *m_rightTabs = nullptr;
     QListWidget *m_templateList = nullptr;
+    TCDFolderTree *m_cdFolder = nullptr;
+    QAction *m_databaseTool = nullptr; // the tool bar's button for "Database..."
+    QAction *m_burnTool = nullptr;     // its place in CD menu projects
     QScrollArea *m_workArea = nullptr;
     QWidget *m_workSurface = nullptr;
     TEditForm *m_editForm = nullptr;

@@ -4,6 +4,7 @@
 #include "designer/mainform.h"
 
 #include "common/graphics.h"
+#include "designer/cdmenudialogs.h"
 #include "designer/progressform.h"
 #include "host/autorunform.h"
 #include "model/appstate.h"
@@ -340,8 +341,10 @@ void TMainForm::NewProject1Click()
     if (!kind)
         return;
     if (kind->detail == 2 && kind->type != atWebStandAlone) {
-        platform::ShowMessage(QStringLiteral("AutoRun CD menu projects are not available yet."),
-                              QStringLiteral("New Project"), platform::MessageIcon::Information);
+        const std::optional<CDMenuProjectSettings> cd =
+            GetCDMenuProjectSettings(this, m_state, [this](QDialog *d) { m_dialogs->runModal(d); });
+        if (cd)
+            newCDMenuProject(*kind, *cd);
         return;
     }
     newProject(*kind);
@@ -448,6 +451,7 @@ bool TMainForm::SaveProjectFile(const QString &orgName)
     // Written at once as well as on close, so a crash keeps the list.
     saveRecentList();
     updateCaption();
+    refreshCDFolder();
     return true;
 }
 
@@ -511,6 +515,7 @@ bool TMainForm::Compile()
     }
     logMessage(ok ? QStringLiteral("Built: \"") + QDir::toNativeSeparators(output) + u'"'
                   : QStringLiteral("Error!"));
+    refreshCDFolder();
     return ok;
 }
 

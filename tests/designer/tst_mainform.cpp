@@ -211,7 +211,7 @@ protected:
 
 } // namespace
 
-TEST(NewProjectForm, RowsAndTheKindNotAvailableYet)
+TEST(NewProjectForm, Rows)
 {
     TNewProjectForm dialog;
     QTreeWidget *list = dialog.list();
@@ -230,8 +230,9 @@ TEST(NewProjectForm, RowsAndTheKindNotAvailableYet)
 
     QTreeWidgetItem *cd = list->topLevelItem(2)->child(0);
     EXPECT_EQ(cd->text(0), "AutoRun CD Menu with Script");
-    EXPECT_TRUE(cd->text(1).endsWith("(not available yet)"));
-    EXPECT_FALSE(cd->flags() & Qt::ItemIsSelectable);
+    EXPECT_EQ(cd->text(1), "Application for autorun CD menu with actions and scripts");
+    list->setCurrentItem(cd);
+    EXPECT_EQ(dialog.chosenKind(), (NewProjectKind{atNormal, apstScript, 2}));
 }
 
 TEST(StartDialogs, RecentProjectsListOnlyFilesThatExist)

@@ -9,7 +9,13 @@
 //                                 found beside pwtool unless given; without
 //                                 --output the project's output folder must
 //                                 lie inside the project's folder
+//   pwtool iso FILE OUT.iso [--label L]
+//                                 the project's folder as a disc image
+//   pwtool drives                 the disc writers
+//   pwtool burn FILE --drive ADDRESS [--label L] [--speed S]
+//                                 write the project's folder to a disc
 // Errors go to standard error with a non-zero exit status.
+#include "disccommands.h"
 #include "projectjson.h"
 
 #include "model/appstate.h"
@@ -40,7 +46,10 @@ int usage()
                "       pwtool check FILE\n"
                "       pwtool resave IN OUT\n"
                "       pwtool set FILE NAME VALUE\n"
-               "       pwtool build FILE [--output OUT] [--runtime EXE]\n",
+               "       pwtool build FILE [--output OUT] [--runtime EXE]\n"
+               "       pwtool iso FILE OUT.iso [--label L]\n"
+               "       pwtool drives\n"
+               "       pwtool burn FILE --drive ADDRESS [--label L] [--speed S]\n",
                stderr);
     return 2;
 }
@@ -127,6 +136,8 @@ int main(int argc, char **argv)
         return platform::MessageResult::Ok;
     });
     const QStringList args = QCoreApplication::arguments();
+    if (args.size() >= 2 && (args.at(1) == "iso" || args.at(1) == "drives" || args.at(1) == "burn"))
+        return RunDiscCommand(args);
     if (args.size() < 3)
         return usage();
     const QString command = args.at(1);
