@@ -2,10 +2,12 @@
 // the real timer and stepped, and content that changes at the darkest point.
 
 #include "host/objectfactory.h"
+#include "objects/props/basicprops.h"
 #include "objects/props/effectprops.h"
 #include "objects/props/objectcodec.h"
 #include "objects/widgets/effectwidgets.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QEnterEvent>
 #include <QSignalSpy>
@@ -97,6 +99,8 @@ private slots:
     void realTimerShowsEveryStep();
     void slideShowLoadsThroughTheFade();
     void pictureIsRebuiltOnlyOnRealChanges();
+    void imageButtonSlidesWhenDown_data();
+    void imageButtonSlidesWhenDown();
 };
 
 void TestEffectWidgets::pointerChangesOpacity_data()
@@ -318,6 +322,44 @@ void TestEffectWidgets::pictureIsRebuiltOnlyOnRealChanges()
     w->resize(150, 90);
     QCOMPARE(w->builds(), builds + 1);
     QCOMPARE(w->picture().source().size(), QSize(150, 90));
+}
+
+void TestEffectWidgets::imageButtonSlidesWhenDown_data()
+{
+    QTest::addColumn<bool>("slide");
+    QTest::addColumn<QPoint>("shift");
+    QTest::newRow("slide") << true << QPoint(2, 2);
+    QTest::newRow("no slide") << false << QPoint(0, 0);
+}
+
+void TestEffectWidgets::imageButtonSlidesWhenDown()
+{
+    QFETCH(bool, slide);
+    QFETCH(QPoint, shift);
+    Page page(otImageButton);
+    auto &props = propsOf<TAuImageButtonProps>(page.object);
+    props.ButtonStyle = bsTransparent;
+    props.Slide = slide;
+    auto *w = page.create<QAbstractButton>();
+    QVERIFY(w);
+    // The top-left corner of the caption's ink.
+    const auto ink = [&] {
+        const QImage img = w->grab().toImage();
+        QPoint first(img.width(), img.height());
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 80)
+                    first = QPoint(std::min(first.x(), x), std::min(first.y(), y));
+        return first;
+    };
+    const QPoint up = ink();
+    QVERIFY(up.x() < w->width());
+    w->setDown(true);
+    QCOMPARE(ink() - up, shift);
+    w->setDown(false);
+    w->setCheckable(true);
+    w->setChecked(true); // latched down
+    QCOMPARE(ink() - up, shift);
 }
 
 QTEST_MAIN(TestEffectWidgets)
