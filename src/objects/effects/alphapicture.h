@@ -2,33 +2,40 @@
 
 #include <QImage>
 
+class QPainter;
+
 namespace pw {
 
-// The built picture of a painted object (PNGObject, straight RGBA) and the
-// copy that is shown, whose alpha is scaled by AlphaBlend (in percent). The
-// shown copy is premultiplied so that painting it needs no conversion.
+// The built picture of a painted object (PNGObject, straight RGBA) shown at
+// AlphaBlend percent: every pixel's alpha is scaled by it. Painting draws a
+// premultiplied copy, made once per build, at that opacity, so a fade tick
+// costs one blend and no pass over the pixels; display() gives the scaled
+// picture itself when it is asked for.
 class AlphaPicture
 {
 public:
     AlphaPicture();
 
     const QImage &source() const { return m_source; }
-    const QImage &display() const { return m_display; }
     int alphaBlend() const { return m_alphaBlend; }
 
-    // PNGObject assignment: both copies take the picture, unscaled.
+    // PNGObject assignment: the picture is shown unscaled.
     void setSource(const QImage &picture);
-    // ResetImage: the shown copy again from PNGObject, at AlphaBlend.
-    void reset();
-    // True when the value changed (the shown copy was rescaled).
+    // ResetImage: the picture shown again from PNGObject, at AlphaBlend.
+    void reset() { m_unscaled = false; }
+    // True when the value changed.
     bool setAlphaBlend(int value);
 
-private:
-    void rescale();
+    // Every pixel's alpha scaled by the integer rule (premultiplied).
+    QImage display() const;
+    // Draws the shown picture with its top-left corner at (0, 0).
+    void paint(QPainter &painter) const;
 
+private:
     QImage m_source;
-    QImage m_display;
+    QImage m_premultiplied;
     int m_alphaBlend = 100;
+    bool m_unscaled = false; // assigned, not yet rescaled
 };
 
 // The alpha rule: a = AlphaBlend kept to 0..100, shown alpha = a * alpha div 100.

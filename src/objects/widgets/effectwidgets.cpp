@@ -307,6 +307,27 @@ void TFadePngImage::BuildImage()
     update();
 }
 
+void TFadePngImage::prepareNext(const QImage &built)
+{
+    m_prepared = AlphaPicture();
+    m_prepared.setSource(built);
+    m_preparedSize = size();
+}
+
+bool TFadePngImage::usePrepared()
+{
+    if (m_preparedSize != size() || m_prepared.source().isNull())
+        return false;
+    const int blend = m_picture.alphaBlend();
+    m_picture = std::exchange(m_prepared, AlphaPicture());
+    m_picture.setAlphaBlend(blend);
+    m_picture.reset();
+    m_preparedSize = QSize();
+    ++m_builds;
+    update();
+    return true;
+}
+
 void TFadePngImage::showAlpha(int alpha)
 {
     if (m_picture.setAlphaBlend(alpha))
@@ -335,8 +356,7 @@ void TFadePngImage::resizeEvent(QResizeEvent *event)
 void TFadePngImage::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    if (m_picture.alphaBlend() > 0)
-        painter.drawImage(0, 0, m_picture.display());
+    m_picture.paint(painter);
     paintOver(painter);
     if (designMode())
         DrawDesignFrame(painter, rect());
@@ -652,6 +672,8 @@ void TAuSlideShow::changeFile(const QString &fileName)
     if (fade() && picture().alphaBlend() != 0) {
         // Decoded now, while the old picture fades out, not at the turning point.
         m_pendingDecoded = decode(fileName, m_pendingImage, m_pendingHasAlpha);
+        if (m_pendingDecoded)
+            prepareNext(slidePicture(size(), m_pendingImage, m_pendingHasAlpha));
         m_loadFile = true;
         m_loadFileName = fileName;
         doFadeCirculate(false);
@@ -678,7 +700,8 @@ void TAuSlideShow::applyPendingChange()
     m_pendingDecoded = false;
     const bool text = m_showText;
     TFadePngImage::applyPendingChange();
-    if (load && decoded && !text)
+    // The picture built while the old one faded out is shown as it is.
+    if (load && decoded && !text && !usePrepared())
         BuildImage();
     if (load && decoded)
         fireCustomEvent(QStringLiteral("OnChange"));
@@ -740,14 +763,19 @@ void TAuSlideShow::doLast()
 
 QImage TAuSlideShow::buildPicture(const QSize &size) const
 {
+    return slidePicture(size, m_image, m_imageHasAlpha);
+}
+
+QImage TAuSlideShow::slidePicture(const QSize &size, const QImage &image, bool hasAlpha) const
+{
     ShapeLook look;
     look.color = 0x00FFFF;
     look.gradient = 1001;
     look.shape = -1;
     look.borderWidth = 0;
     look.caption = m_caption;
-    look.picture = m_image;
-    look.pictureHasAlpha = m_imageHasAlpha;
+    look.picture = image;
+    look.pictureHasAlpha = hasAlpha;
     return BuildShapePicture(size, look);
 }
 

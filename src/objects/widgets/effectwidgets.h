@@ -151,9 +151,15 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     CaptionStyle captionStyle(const TFont &font) const;
+    // Builds the picture to come now, to be shown later by usePrepared()
+    // (false when the object's size changed meanwhile).
+    void prepareNext(const QImage &built);
+    bool usePrepared();
 
 private:
     AlphaPicture m_picture;
+    AlphaPicture m_prepared;
+    QSize m_preparedSize;
     bool m_created = false;
     int m_oldSizeW = 0;
     int m_oldSizeH = 0;
@@ -269,6 +275,7 @@ private:
     void changeFile(const QString &fileName);
     // Decodes a slide; false (and nothing changed) when it cannot be read.
     static bool decode(const QString &fileName, QImage &image, bool &hasAlpha);
+    QImage slidePicture(const QSize &size, const QImage &image, bool hasAlpha) const;
 
     QTimer m_timer;
     QStringList m_files;
