@@ -467,3 +467,37 @@ TEST(Slides, NextAndPrior)
             std::pair(c.next, c.prior))
             << c.index << "/" << c.count << " loop " << c.loop;
 }
+
+// --- Scale factor 2 -------------------------------------------------------------
+
+TEST(HiDpi, PicturesAreMadeAtDevicePixels)
+{
+    ShapeLook look;
+    look.caption = QStringLiteral("Sharp");
+    const QImage one = BuildShapePicture({60, 40}, look, 1.0);
+    const QImage two = BuildShapePicture({60, 40}, look, 2.0);
+    EXPECT_EQ(two.size(), QSize(120, 80));
+    EXPECT_EQ(two.devicePixelRatio(), 2.0);
+    // The caption is drawn at device pixels, not enlarged from the small one.
+    QImage doubled = one.scaled(two.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    doubled.setDevicePixelRatio(2.0);
+    EXPECT_NE(two, doubled);
+    // The outline keeps its width in logical pixels: 4 become 8 device pixels.
+    EXPECT_EQ(qAlpha(two.pixel(2, 40)), qAlpha(one.pixel(1, 20)));
+
+    // Pixel rules stay in logical pixels, each covering 2 x 2 device pixels.
+    const QImage button = BuildFadeButtonPicture({20, 10}, 0xFFC080, 0xFFEEDD, 2.0);
+    EXPECT_EQ(button.size(), QSize(40, 20));
+    EXPECT_EQ(qAlpha(button.pixel(1, 1)), 0);
+    EXPECT_EQ(qAlpha(button.pixel(2, 0)), 45);
+    EXPECT_EQ(qAlpha(button.pixel(3, 1)), 45);
+
+    NoteLook note;
+    EXPECT_EQ(BuildNotePicture({100, 100}, note, 2.0).size(), QSize(200, 200));
+    BalloonLook balloon;
+    const QImage b = BuildBalloonPicture({100, 60}, balloon, 2.0);
+    EXPECT_EQ(b.size(), QSize(200, 120));
+    EXPECT_EQ(b.devicePixelRatio(), 2.0);
+    // A huge scale is kept within the largest picture.
+    EXPECT_LE(BuildShapePicture({5000, 10}, look, 4.0).width(), 8192);
+}

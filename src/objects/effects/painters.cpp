@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace pw {
 
@@ -20,6 +21,30 @@ constexpr int kMaxSide = 8192;
 QSize pictureSize(const QSize &size)
 {
     return {std::clamp(size.width(), 1, kMaxSide), std::clamp(size.height(), 1, kMaxSide)};
+}
+
+// The device scale of a picture: 1 to 4, and no side beyond kMaxSide.
+qreal deviceScale(const QSize &logical, qreal scale)
+{
+    const qreal most = qreal(kMaxSide) / std::max(logical.width(), logical.height());
+    return std::clamp(std::min(scale, most), 1.0, 4.0);
+}
+
+QSize deviceSize(const QSize &logical, qreal scale)
+{
+    return {std::max(1, int(std::lround(logical.width() * scale))),
+            std::max(1, int(std::lround(logical.height() * scale)))};
+}
+
+// A picture made at logical pixels, enlarged without smoothing (sharp edges).
+QImage enlarged(const QImage &image, qreal scale)
+{
+    if (scale == 1.0)
+        return image;
+    QImage big = image.scaled(deviceSize(image.size(), scale), Qt::IgnoreAspectRatio,
+                              Qt::FastTransformation);
+    big.setDevicePixelRatio(scale);
+    return big;
 }
 
 QColor rgbOf(TColor color)
@@ -116,21 +141,26 @@ bool drawShapeOutline(QPainter &p, int shape, int W, int H, int h, int round)
 
 } // namespace
 
-QImage BuildShapePicture(const QSize &size, const ShapeLook &look)
+QImage BuildShapePicture(const QSize &size, const ShapeLook &look, qreal scale)
 {
     const QSize s = pictureSize(size);
     const int W = s.width(), H = s.height();
-    QImage colours(s, QImage::Format_RGB32);
+    const qreal sc = deviceScale(s, scale);
+    const QSize d = deviceSize(s, sc);
+    const QRect all(0, 0, W, H);
+    QImage colours(d, QImage::Format_RGB32);
     colours.fill(Qt::black);
-    QImage mask(s, QImage::Format_RGB32);
+    QImage mask(d, QImage::Format_RGB32);
     mask.fill(Qt::black);
     const QColor fill = rgbOf(look.color);
     {
         QPainter pp(&colours);
         QPainter mp(&mask);
+        pp.scale(sc, sc);
+        mp.scale(sc, sc);
         const bool gradient = look.gradient >= 1 && look.gradient <= 8;
         if (gradient) {
-            PaintGradient(pp, TGradientStyle(look.gradient), ColorToRGB(look.color), colours.rect(),
+            PaintGradient(pp, TGradientStyle(look.gradient), ColorToRGB(look.color), all,
                           ColorToRGB(look.gradientColor));
             pp.setBrush(Qt::NoBrush);
             mp.setBrush(Qt::white);
@@ -163,33 +193,34 @@ QImage BuildShapePicture(const QSize &size, const ShapeLook &look)
                     for (int x = 0; x < red.width(); ++x)
                         line[x] = (line[x] & 0xFF000000u) | 0x00FF0000u;
                 }
-                mp.drawImage(mask.rect(), red);
+                mp.drawImage(all, red);
             } else {
-                pp.fillRect(colours.rect(), fill);
-                mp.fillRect(mask.rect(), QColor(255, 0, 0));
+                pp.fillRect(all, fill);
+                mp.fillRect(all, QColor(255, 0, 0));
             }
         }
         if (!look.picture.isNull())
-            pp.drawImage(colours.rect(), look.picture);
+            pp.drawImage(all, look.picture);
         pp.setRenderHint(QPainter::TextAntialiasing);
         const int m = clampInt(look.margin, -kMaxSide, kMaxSide);
         DrawAlignedCaption(pp, look.caption, QRect(QPoint(m, m), QPoint(W - m - 1, H - m - 1)),
                            true, look.layout, look.alignment, look.captionStyle);
     }
-    QImage out(s, QImage::Format_ARGB32);
-    for (int y = 0; y < H; ++y) {
+    QImage out(d, QImage::Format_ARGB32);
+    for (int y = 0; y < d.height(); ++y) {
         const auto *c = reinterpret_cast<const QRgb *>(colours.constScanLine(y));
         const auto *m = reinterpret_cast<const QRgb *>(mask.constScanLine(y));
         auto *o = reinterpret_cast<QRgb *>(out.scanLine(y));
-        for (int x = 0; x < W; ++x)
+        for (int x = 0; x < d.width(); ++x)
             o[x] = (c[x] & 0x00FFFFFFu) | (QRgb(qRed(m[x])) << 24);
     }
+    out.setDevicePixelRatio(sc);
     return out;
 }
 
 // --- Fade button --------------------------------------------------------------
 
-QImage BuildFadeButtonPicture(const QSize &size, TColor backColor, TColor borderColor)
+QImage BuildFadeButtonPicture(const QSize &size, TColor backColor, TColor borderColor, qreal scale)
 {
     const QSize s = pictureSize(size);
     const int W = s.width(), H = s.height();
@@ -224,7 +255,7 @@ QImage BuildFadeButtonPicture(const QSize &size, TColor backColor, TColor border
             putAlpha(image, c, H - 1 - r, a);
             putAlpha(image, W - 1 - c, H - 1 - r, a);
         }
-    return image;
+    return enlarged(image, deviceScale(s, scale));
 }
 
 // --- Balloon ------------------------------------------------------------------
@@ -368,7 +399,7 @@ void copySprite(QImage &image, const Table &table, int x0, int y0, const QRgb *p
 
 } // namespace
 
-QImage BuildBalloonPicture(const QSize &size, const BalloonLook &look)
+QImage BuildBalloonPicture(const QSize &size, const BalloonLook &look, qreal scale)
 {
     const QSize s = pictureSize(size);
     const int W = s.width(), H = s.height();
@@ -477,9 +508,12 @@ QImage BuildBalloonPicture(const QSize &size, const BalloonLook &look)
         text.setRight(text.right() - 18);
     else if (arrow == 7 || arrow == 8)
         text.setBottom(text.bottom() - 18);
+    // Body and sprites are pixel work; the caption is drawn at device pixels.
+    image = enlarged(image, deviceScale(s, scale));
     QPainter p(&image);
     p.setRenderHint(QPainter::TextAntialiasing);
     DrawAlignedCaption(p, look.caption, text, true, look.layout, look.alignment, look.captionStyle);
+    p.end();
     return image;
 }
 
@@ -598,10 +632,12 @@ const QImage &NotePadPicture()
     return img;
 }
 
-QImage BuildNotePicture(const QSize &size, const NoteLook &look)
+QImage BuildNotePicture(const QSize &size, const NoteLook &look, qreal scale)
 {
     const QSize s = pictureSize(size);
     const int W = s.width(), H = s.height();
+    const qreal sc = deviceScale(s, scale);
+    const QSize d = deviceSize(s, sc);
     const int g = look.graphic;
     const bool bindOrPad = g == 13 || g == 14;
     const bool left = g >= 0 && g <= 3;
@@ -613,16 +649,18 @@ QImage BuildNotePicture(const QSize &size, const NoteLook &look)
     const qreal round = clampInt(look.round, 0, 2 * kMaxSide) / 2.0;
     const QColor c = rgbOf(look.backColor);
 
-    QImage image(s, QImage::Format_ARGB32);
+    QImage image(d, QImage::Format_ARGB32);
     image.fill(0);
-    QImage black(s, QImage::Format_RGB32);
+    QImage black(d, QImage::Format_RGB32);
     black.fill(Qt::black);
-    QImage white(s, QImage::Format_RGB32);
+    QImage white(d, QImage::Format_RGB32);
     white.fill(Qt::white);
     {
         QPainter pi(&image), pb(&black), pw(&white);
-        for (QPainter *p : {&pi, &pb, &pw})
+        for (QPainter *p : {&pi, &pb, &pw}) {
             p->setPen(Qt::NoPen);
+            p->scale(sc, sc);
+        }
         const auto paintBody = [&](QPainter &p, int k, int extra, const QColor &colour) {
             p.setBrush(colour);
             const QRect r = body.adjusted(k, k, -k, -k).translated(extra, extra);
@@ -650,11 +688,11 @@ QImage BuildNotePicture(const QSize &size, const NoteLook &look)
                 paintBody(*p, 0, 0, c);
         }
     }
-    for (int y = 0; y < H; ++y) {
+    for (int y = 0; y < d.height(); ++y) {
         const auto *b = reinterpret_cast<const QRgb *>(black.constScanLine(y));
         const auto *w = reinterpret_cast<const QRgb *>(white.constScanLine(y));
         auto *o = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < W; ++x) {
+        for (int x = 0; x < d.width(); ++x) {
             const int a = (b[x] & 0xFFFFFF) == (w[x] & 0xFFFFFF) ? 255 : qBlue(b[x]);
             o[x] = (o[x] & 0x00FFFFFFu) | (QRgb(a) << 24);
         }
@@ -664,15 +702,20 @@ QImage BuildNotePicture(const QSize &size, const NoteLook &look)
     text.adjust(left ? 17 : 0, top ? 17 : 0, right ? -17 : 0, bottom ? -17 : 0);
     QPainter p(&image);
     p.setRenderHint(QPainter::TextAntialiasing);
+    p.scale(sc, sc);
     DrawAlignedCaption(p, look.caption, text, true, 0, look.alignment, look.captionStyle);
     p.end();
     if (bindOrPad) {
-        const QImage &pic = g == 13 ? NoteBindPicture() : NotePadPicture();
-        const int x0 = (W - pic.width()) / 2;
-        for (int y = 0; y < pic.height() && y < H; ++y)
+        const QImage &fixed = g == 13 ? NoteBindPicture() : NotePadPicture();
+        const QImage pic = sc == 1.0
+                               ? fixed
+                               : fixed.scaled(deviceSize(fixed.size(), sc), Qt::IgnoreAspectRatio,
+                                              Qt::SmoothTransformation);
+        const int x0 = int(std::lround(((W - fixed.width()) / 2) * sc));
+        for (int y = 0; y < pic.height() && y < d.height(); ++y)
             for (int x = 0; x < pic.width(); ++x) {
                 const int tx = x0 + x;
-                if (tx < 0 || tx >= W)
+                if (tx < 0 || tx >= d.width())
                     continue;
                 const QRgb src = pic.pixel(x, y);
                 QRgb &dst = reinterpret_cast<QRgb *>(image.scanLine(y))[tx];
@@ -683,6 +726,7 @@ QImage BuildNotePicture(const QSize &size, const NoteLook &look)
                 dst = qRgba(r, gg, bb, std::max(sa, qAlpha(dst)));
             }
     }
+    image.setDevicePixelRatio(sc);
     return image;
 }
 

@@ -45,10 +45,13 @@ struct ShapeLook
     bool pictureHasAlpha = false; // a PNG: its alpha gives the shape of code -1
 };
 
-QImage BuildShapePicture(const QSize &size, const ShapeLook &look);
+// The builders take the object's size in logical pixels; with a scale above 1
+// the picture is made at device pixels (its device pixel ratio says so).
+QImage BuildShapePicture(const QSize &size, const ShapeLook &look, qreal scale = 1.0);
 
 // The fade button's background; caption and icon are painted on top of it.
-QImage BuildFadeButtonPicture(const QSize &size, TColor backColor, TColor borderColor);
+QImage BuildFadeButtonPicture(const QSize &size, TColor backColor, TColor borderColor,
+                              qreal scale = 1.0);
 
 struct BalloonLook
 {
@@ -62,7 +65,7 @@ struct BalloonLook
     qint32 margin = 12;
 };
 
-QImage BuildBalloonPicture(const QSize &size, const BalloonLook &look);
+QImage BuildBalloonPicture(const QSize &size, const BalloonLook &look, qreal scale = 1.0);
 
 struct NoteLook
 {
@@ -77,7 +80,7 @@ struct NoteLook
     qint32 margin = 20;
 };
 
-QImage BuildNotePicture(const QSize &size, const NoteLook &look);
+QImage BuildNotePicture(const QSize &size, const NoteLook &look, qreal scale = 1.0);
 
 // The fixed pictures drawn at the top of a note (Bind 60 x 37, Pad 70 x 33).
 const QImage &NoteBindPicture();

@@ -355,6 +355,9 @@ void TFadePngImage::resizeEvent(QResizeEvent *event)
 
 void TFadePngImage::paintEvent(QPaintEvent *)
 {
+    // Moved to a screen of another scale: the picture is made again at its pixels.
+    if (m_created && m_picture.source().devicePixelRatio() != devicePixelRatioF())
+        BuildImage();
     QPainter painter(this);
     m_picture.paint(painter);
     paintOver(painter);
@@ -397,7 +400,8 @@ void TAuFadeButton::applyText(const QString &text)
 QImage TAuFadeButton::buildPicture(const QSize &size) const
 {
     const auto *p = propsAs<TAuFadeButtonProps>();
-    return BuildFadeButtonPicture(size, p ? p->BackColor : 0xFFC080, p ? p->BorderColor : 0xFFEEDD);
+    return BuildFadeButtonPicture(size, p ? p->BackColor : 0xFFC080, p ? p->BorderColor : 0xFFEEDD,
+                                  devicePixelRatioF());
 }
 
 void TAuFadeButton::paintOver(QPainter &painter)
@@ -476,7 +480,7 @@ QImage TAuShape::buildPicture(const QSize &size) const
 {
     const auto *p = propsAs<TAuShapeProps>();
     if (!p)
-        return BuildShapePicture(size, {});
+        return BuildShapePicture(size, {}, devicePixelRatioF());
     ShapeLook look{p->Color,
                    p->Gradient,
                    p->GradientColor,
@@ -495,7 +499,7 @@ QImage TAuShape::buildPicture(const QSize &size) const
         look.picture = m_image.image(p->Picture, size);
         look.pictureHasAlpha = p->Picture.ClassName == QLatin1String("TPngImage");
     }
-    return BuildShapePicture(size, look);
+    return BuildShapePicture(size, look, devicePixelRatioF());
 }
 
 // --- Balloon and note ---------------------------------------------------------
@@ -530,9 +534,11 @@ QImage TAuBalloon::buildPicture(const QSize &size) const
 {
     const auto *p = propsAs<TAuBalloonProps>();
     if (!p)
-        return BuildBalloonPicture(size, {});
-    return BuildBalloonPicture(size, {p->Color, p->BorderColor, p->Arrow, p->Caption,
-                                      captionStyle(p->Font), p->Alignment, p->Layout, p->Margin});
+        return BuildBalloonPicture(size, {}, devicePixelRatioF());
+    return BuildBalloonPicture(size,
+                               {p->Color, p->BorderColor, p->Arrow, p->Caption,
+                                captionStyle(p->Font), p->Alignment, p->Layout, p->Margin},
+                               devicePixelRatioF());
 }
 
 TAuNote::TAuNote(QWidget *parent) : TFadePngImage(parent) {}
@@ -561,9 +567,11 @@ QImage TAuNote::buildPicture(const QSize &size) const
 {
     const auto *p = propsAs<TAuNoteProps>();
     if (!p)
-        return BuildNotePicture(size, {});
-    return BuildNotePicture(size, {p->BackColor, p->Round, p->Flat, p->Shadow, p->Graphic,
-                                   p->Caption, captionStyle(p->Font), p->Alignment, p->Margin});
+        return BuildNotePicture(size, {}, devicePixelRatioF());
+    return BuildNotePicture(size,
+                            {p->BackColor, p->Round, p->Flat, p->Shadow, p->Graphic, p->Caption,
+                             captionStyle(p->Font), p->Alignment, p->Margin},
+                            devicePixelRatioF());
 }
 
 // --- Slide show ---------------------------------------------------------------
@@ -776,7 +784,7 @@ QImage TAuSlideShow::slidePicture(const QSize &size, const QImage &image, bool h
     look.caption = m_caption;
     look.picture = image;
     look.pictureHasAlpha = hasAlpha;
-    return BuildShapePicture(size, look);
+    return BuildShapePicture(size, look, devicePixelRatioF());
 }
 
 void TAuSlideShow::paintOver(QPainter &painter)
