@@ -6,10 +6,12 @@
 #include "objects/props/effectprops.h"
 #include "objects/props/objectcodec.h"
 #include "objects/widgets/effectwidgets.h"
+#include "objects/widgets/picture.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QEnterEvent>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -101,6 +103,7 @@ private slots:
     void pictureIsRebuiltOnlyOnRealChanges();
     void imageButtonSlidesWhenDown_data();
     void imageButtonSlidesWhenDown();
+    void tiledPictureCoversColumnsZeroToWDivW();
 };
 
 void TestEffectWidgets::pointerChangesOpacity_data()
@@ -360,6 +363,35 @@ void TestEffectWidgets::imageButtonSlidesWhenDown()
     w->setCheckable(true);
     w->setChecked(true); // latched down
     QCOMPARE(ink() - up, shift);
+}
+
+void TestEffectWidgets::tiledPictureCoversColumnsZeroToWDivW()
+{
+    // Columns 0 .. W div w: a picture 15 wide in a panel 20 wide is drawn twice.
+    QImage tile(15, 4, QImage::Format_ARGB32);
+    for (int x = 0; x < 15; ++x)
+        for (int y = 0; y < 4; ++y)
+            tile.setPixel(x, y, qRgb(x * 10, 0, 0));
+    QImage canvas(50, 10, QImage::Format_ARGB32);
+    canvas.fill(Qt::white);
+    {
+        QPainter p(&canvas);
+        PaintPicture(p, QRect(2, 1, 20, 6), tile, psTile);
+    }
+    QCOMPARE(canvas.pixel(2, 1), tile.pixel(0, 0));
+    QCOMPARE(canvas.pixel(2 + 15 + 3, 1 + 4 + 2), tile.pixel(3, 2)); // second column and row
+    QCOMPARE(canvas.pixel(2 + 30, 1), qRgb(255, 255, 255));          // no third column
+    QCOMPARE(canvas.pixel(2, 1 + 8), qRgb(255, 255, 255));           // no third row
+
+    // A 1 x 1 picture fills the whole area.
+    QImage dot(1, 1, QImage::Format_ARGB32);
+    dot.fill(Qt::blue);
+    canvas.fill(Qt::white);
+    {
+        QPainter p(&canvas);
+        PaintPicture(p, QRect(0, 0, 50, 10), dot, psTile);
+    }
+    QCOMPARE(canvas.pixel(49, 9), qRgb(0, 0, 255));
 }
 
 QTEST_MAIN(TestEffectWidgets)

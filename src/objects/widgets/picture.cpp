@@ -6,6 +6,8 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <climits>
+
 namespace pw {
 
 namespace {
@@ -82,11 +84,19 @@ void PaintPicture(QPainter &painter, const QRect &area, const QImage &image, TPi
     case psStretch:
         painter.drawImage(area, image);
         break;
-    case psTile:
-        for (int i = 0; i <= area.width() / w; ++i)
-            for (int j = 0; j <= area.height() / h; ++j)
-                painter.drawImage(QPoint(area.left() + i * w, area.top() + j * h), image);
+    case psTile: {
+        // Columns 0 .. W div w and rows 0 .. H div h, as one texture fill: a
+        // tiny picture over a large panel is one pass, not a draw per copy.
+        const qint64 cw = (qint64(area.width()) / w + 1) * w;
+        const qint64 ch = (qint64(area.height()) / h + 1) * h;
+        painter.save();
+        painter.setBrushOrigin(area.topLeft());
+        painter.fillRect(QRect(area.left(), area.top(), int(std::min<qint64>(cw, INT_MAX / 2)),
+                               int(std::min<qint64>(ch, INT_MAX / 2))),
+                         QBrush(image));
+        painter.restore();
         break;
+    }
     default: // psAutoSize draws nothing
         break;
     }
