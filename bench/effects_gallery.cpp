@@ -1,12 +1,15 @@
 // A page with every painted object in several settings, for looking at them
 // (at rest, or with --mid halfway through a fade-out). Run under a display.
 #include "host/objectfactory.h"
+#include "objects/props/basicprops.h"
 #include "objects/props/effectprops.h"
 #include "objects/props/objectcodec.h"
 #include "objects/props/panelprops.h"
 #include "objects/widgets/effectwidgets.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QPainter>
 #include <QTimer>
 #include <QWidget>
 
@@ -140,13 +143,48 @@ int main(int argc, char **argv)
     text.Lines = {"A text object with several rows,", "word wrap, a shadow", "and a row pitch"};
     text.RowPitch = 4;
     text.Font.Size = 11;
-    // Panels and image buttons.
-    x = 330;
-    for (int border = 1; border <= 3; ++border) {
-        add<TAuPanelProps>(objects, otPanel, x, 480, 120, 80);
-        x += 130;
+    // Panels: borders, gradients and picture styles; image buttons.
+    QImage tile(24, 16, QImage::Format_ARGB32);
+    tile.fill(Qt::transparent);
+    {
+        QPainter p(&tile);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(255, 120, 0));
+        p.drawEllipse(2, 2, 12, 12);
     }
-    add<TObjectProps>(objects, otImageButton, 730, 480, 130, 33);
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        tile.save(&buffer, "PNG");
+    }
+    x = 330;
+    int border = 1;
+    for (auto [style, gradient, picture] : {std::tuple{pbbsRaised, gsNone, psTile},
+                                            {pbbsLowered, gsTopBottom, psCenter},
+                                            {pbbsFlat, gsLeftRightMiddle, psNormal},
+                                            {pbbsRaised, gsMiddleTopBottom, psStretch},
+                                            {pbbsLowered, gsNone, psTile},
+                                            {pbbsRaised, gsBottomTop, psNormal}}) {
+        auto &p = add<TAuPanelProps>(objects, otPanel, x, 480, 100, 80);
+        p.Back.Border = TPanelBackBorder(border);
+        p.Back.BorderStyle = style;
+        p.Back.GradientStyle = gradient;
+        p.Back.GradientColor = 0xFFC080;
+        p.Back.BackImageStyle = picture;
+        p.Back.Picture = {QStringLiteral("TPngImage"), png};
+        p.Back.Caption = QStringLiteral("Border %1").arg(border);
+        border = border % 6 + 1;
+        x += 110;
+    }
+    x = 330;
+    for (TButtonStyle style : {bsNormal, bsThemes, bsNormalFlat, bsTransparent}) {
+        auto &p = add<TAuImageButtonProps>(objects, otImageButton, x, 580, 150, 40);
+        p.ButtonStyle = style;
+        p.Image = {QStringLiteral("TPngImage"), png};
+        p.Caption = QStringLiteral("Image button %1").arg(int(style));
+        x += 160;
+    }
 
     NoEvents sink;
     ObjectFactory factory(&sink, false);
