@@ -6,7 +6,7 @@
 #include <QImageReader>
 #include <QPainter>
 
-#include <climits>
+#include <algorithm>
 
 namespace pw {
 
@@ -85,15 +85,42 @@ void PaintPicture(QPainter &painter, const QRect &area, const QImage &image, TPi
         painter.drawImage(area, image);
         break;
     case psTile: {
-        // Columns 0 .. W div w and rows 0 .. H div h, as one texture fill: a
-        // tiny picture over a large panel is one pass, not a draw per copy.
-        const qint64 cw = (qint64(area.width()) / w + 1) * w;
-        const qint64 ch = (qint64(area.height()) / h + 1) * h;
+        // Columns 0 .. W div w and rows 0 .. H div h. The picture is first
+        // repeated into one band as wide as that and some rows high, which is
+        // then copied down: a tiny picture over a large panel costs a few
+        // copies, not a draw per pixel.
+        const int cw = int(std::min<qint64>((qint64(area.width()) / w + 1) * w, 1 << 15));
+        const int ch = int(std::min<qint64>((qint64(area.height()) / h + 1) * h, 1 << 15));
+        if (w >= 64 || h >= 64) {
+            for (int i = 0; i < cw; i += w)
+                for (int j = 0; j < ch; j += h)
+                    painter.drawImage(QPoint(area.left() + i, area.top() + j), image);
+            break;
+        }
+        const int bh = std::min(ch, h * (64 / h));
+        // An opaque band is copied, not blended (the same pixels either way).
+        bool opaque = true;
+        for (int y = 0; y < h && opaque; ++y)
+            for (int x = 0; x < w && opaque; ++x)
+                opaque = qAlpha(image.pixel(x, y)) == 255;
+        const QImage tile = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage band(cw, bh, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < bh; ++y) {
+            auto *out = reinterpret_cast<QRgb *>(band.scanLine(y));
+            if (y >= h) {
+                std::copy_n(reinterpret_cast<const QRgb *>(band.constScanLine(y - h)), cw, out);
+                continue;
+            }
+            const auto *in = reinterpret_cast<const QRgb *>(tile.constScanLine(y));
+            for (int x = 0; x < cw; ++x)
+                out[x] = in[x % w];
+        }
         painter.save();
-        painter.setBrushOrigin(area.topLeft());
-        painter.fillRect(QRect(area.left(), area.top(), int(std::min<qint64>(cw, INT_MAX / 2)),
-                               int(std::min<qint64>(ch, INT_MAX / 2))),
-                         QBrush(image));
+        if (opaque)
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (int y = 0; y < ch; y += bh)
+            painter.drawImage(QPoint(area.left(), area.top() + y), band,
+                              QRect(0, 0, cw, std::min(bh, ch - y)));
         painter.restore();
         break;
     }
