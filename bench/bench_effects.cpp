@@ -92,10 +92,13 @@ void BM_SlideTurningPoint(benchmark::State &state)
         AlphaPicture prepared;
         prepared.setSource(BuildShapePicture(kFull, look));
         state.ResumeTiming();
-        shown = std::move(prepared);
+        std::swap(shown, prepared);
         shown.setAlphaBlend(10); // the first frame after the turn
         shown.reset();
         paint(shown);
+        state.PauseTiming();
+        prepared = AlphaPicture(); // the old picture goes after the frame
+        state.ResumeTiming();
     }
 }
 

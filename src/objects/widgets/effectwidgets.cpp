@@ -319,12 +319,17 @@ bool TFadePngImage::usePrepared()
     if (m_preparedSize != size() || m_prepared.source().isNull())
         return false;
     const int blend = m_picture.alphaBlend();
-    m_picture = std::exchange(m_prepared, AlphaPicture());
+    std::swap(m_picture, m_prepared);
     m_picture.setAlphaBlend(blend);
     m_picture.reset();
     m_preparedSize = QSize();
     ++m_builds;
     update();
+    // The old full-size picture is let go after this frame, not in it.
+    QTimer::singleShot(0, this, [this] {
+        if (m_preparedSize.isEmpty())
+            m_prepared = AlphaPicture();
+    });
     return true;
 }
 
