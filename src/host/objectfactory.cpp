@@ -4,6 +4,7 @@
 #include "objects/props/objectcodec.h"
 #include "objects/widgets/containers.h"
 #include "objects/widgets/controlfactory.h"
+#include "objects/widgets/effectwidgets.h"
 #include "objects/widgets/widgetutil.h"
 
 #include <QEvent>
@@ -125,6 +126,11 @@ bool ObjectFactory::createControl(TAuObject &object, QWidget *parent, bool useSt
         w->testAttribute(Qt::WA_WState_ExplicitShowHide))
         w->setVisible(visible);
     control->setListener(this);
+    // The content-change notice: a pending caption, text or picture is put in
+    // at the darkest point of the fade.
+    if (auto *fading = qobject_cast<TFadeObject *>(w))
+        QObject::connect(fading, &TFadeObject::fadeOver, fading,
+                         [fading] { fading->applyPendingChange(); });
     if (m_controls.size() >= m_sweepAt) {
         m_controls.removeIf([](const QPointer<QObject> &c) { return c.isNull(); });
         m_sweepAt = std::max<qsizetype>(64, 2 * m_controls.size());

@@ -107,10 +107,22 @@ void TAuImageButton::paintEvent(QPaintEvent *)
             option.features |= QStyleOptionButton::Flat;
         style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
     }
+    // A latched-down button shows the checker of face and highlight colours.
+    if (isChecked() && p->ButtonStyle != bsTransparent) {
+        const QPalette &pal = palette();
+        painter.fillRect(rect().adjusted(2, 2, -2, -2), pal.color(QPalette::Button));
+        painter.fillRect(rect().adjusted(2, 2, -2, -2),
+                         QBrush(pal.color(QPalette::Light), Qt::Dense4Pattern));
+    }
+    const bool down = isDown() || isChecked();
     const QImage &over = m_imageOver.image(p->ImageOver);
     const QImage &normal = m_image.image(p->Image);
-    const QImage &img = hot && !over.isNull() ? over : normal;
-    const TFont &font = hot ? p->FontOver : p->Font;
+    const bool overLook = hot && !down && !over.isNull();
+    const QImage &img = overLook ? over : normal;
+    const TFont &font = overLook ? p->FontOver : p->Font;
+    // Picture and caption move 2 pixels right and down while pressed.
+    if (down && p->Slide)
+        painter.translate(2, 2);
     const int W = width(), H = height(), M = p->Margin, S = p->Space;
     const QFont qf = ToQFont(font);
     const QFontMetrics fm(qf);
@@ -149,7 +161,11 @@ void TAuImageButton::paintEvent(QPaintEvent *)
     painter.setFont(qf);
     painter.setPen(isEnabled() ? ToQColor(font.Color)
                                : palette().color(QPalette::Disabled, QPalette::Text));
+    painter.save();
+    painter.setClipRect(rect().adjusted(M, M, -M, -M));
     painter.drawText(QRect(tp, QSize(tw, th)), Qt::AlignLeft | Qt::AlignTop, text());
+    painter.restore();
+    painter.resetTransform();
     if (designMode() && flat)
         DrawDesignFrame(painter, rect());
 }
@@ -218,8 +234,8 @@ void TAuImage::paintEvent(QPaintEvent *)
                                       ? m_sized.image(p->Picture, place.size())
                                       : img;
             painter.drawImage(place, sized.isNull() ? img : sized);
-        }
-        else if (p->Picture.ClassName.compare(QLatin1String("TMetafile"), Qt::CaseInsensitive) == 0)
+        } else if (p->Picture.ClassName.compare(QLatin1String("TMetafile"), Qt::CaseInsensitive) ==
+                   0)
             PaintPlaceholder(painter, rect(), QStringLiteral("Metafile"), QString());
     }
     if (designMode())

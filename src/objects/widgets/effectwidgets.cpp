@@ -2,126 +2,210 @@
 
 #include "common/graphics.h"
 #include "common/paths.h"
+#include "objects/effects/slides.h"
 #include "objects/props/effectprops.h"
 #include "objects/widgets/widgetutil.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace pw {
 
 namespace {
 
-QColor tint(const QColor &c, int percent)
+constexpr int kFadeInterval = 25;
+
+QColor fontColor(const TFont &font)
 {
-    auto ch = [percent](int v) { return std::clamp(v + percent * (255 - v) / 100, 0, 255); };
-    return QColor(ch(c.red()), ch(c.green()), ch(c.blue()));
+    return ToQColor(ColorToRGB(font.Color));
 }
 
 } // namespace
 
-// --- Shared base --------------------------------------------------------------
+// --- Fading -------------------------------------------------------------------
 
-TAuEffectControl::TAuEffectControl(QWidget *parent) : QWidget(parent), TAuControl(this)
+TFadeObject::TFadeObject(QWidget *parent) : QWidget(parent), TAuControl(this)
 {
     resize(193, 193);
     setAttribute(Qt::WA_TranslucentBackground);
+    m_timer.setInterval(kFadeInterval);
+    connect(&m_timer, &QTimer::timeout, this, &TFadeObject::fadeTick);
+    // Our own pointer handling comes before the object's enter and leave
+    // lists, which the control's event handling reports.
+    installEventFilter(this);
 }
 
-void TAuEffectControl::doApply()
+void TFadeObject::doApply()
 {
-    // At rest the object shows its normal opacity.
-    if (const TFadeParam *f = fadeParam())
-        m_alpha = std::clamp(f->NormalAlpha, 0, 100);
+    if (const TFadeParam *f = fadeParam()) {
+        m_state.setFade(f->Fade);
+        m_state.reset(f->NormalAlpha);
+    }
+    m_timer.stop();
+    showAlpha(m_state.fadeAlpha());
 }
 
-void TAuEffectControl::setAlpha(int alpha)
+void TFadeObject::startFade()
 {
-    alpha = std::clamp(alpha, 0, 100);
-    if (alpha != m_alpha) {
-        m_alpha = alpha;
+    if (m_state.fade() && !m_state.atRest() && !m_timer.isActive())
+        m_timer.start();
+}
+
+void TFadeObject::setAlpha(int value)
+{
+    if (m_state.setAlpha(value))
+        showAlpha(m_state.fadeAlpha());
+    startFade();
+}
+
+void TFadeObject::setFade(bool on)
+{
+    if (m_state.fade() == on)
+        return;
+    if (m_state.setFade(on))
+        showAlpha(m_state.fadeAlpha());
+    if (on) {
+        startFade();
+        return;
+    }
+    m_timer.stop();
+    // Without a fade there is no turning point to wait for.
+    if (hasPendingChange())
+        emit fadeOver();
+}
+
+void TFadeObject::doFadeCirculate(bool forward)
+{
+    m_state.circulate(forward);
+    startFade();
+}
+
+void TFadeObject::fadeTick()
+{
+    const TFadeParam *f = fadeParam();
+    const FadeTick t = m_state.tick(f ? f->FadeInStep : 1, f ? f->FadeOutStep : 1);
+    if (t.changed)
+        showAlpha(m_state.fadeAlpha());
+    // Ticks at rest change nothing: the timer waits for the next target.
+    if (m_state.atRest())
+        m_timer.stop();
+    if (t.fadeOver)
+        emit fadeOver();
+}
+
+void TFadeObject::setContentText(const QString &text)
+{
+    if (fadesContent() && m_state.fade() && m_state.fadeAlpha() != 0) {
+        m_showText = true;
+        m_showTextString = text;
+        doFadeCirculate(false);
+        return;
+    }
+    applyText(text);
+}
+
+void TFadeObject::applyPendingChange()
+{
+    if (m_showText) {
+        m_showText = false;
+        applyText(std::exchange(m_showTextString, QString()));
+    }
+    m_loadFile = false;
+    m_loadFileName.clear();
+}
+
+bool TFadeObject::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != this || designMode())
+        return QWidget::eventFilter(watched, event);
+    const TFadeParam *f = fadeParam();
+    const bool mouseAlpha = f && f->MouseAlphaEnabled;
+    switch (event->type()) {
+    case QEvent::Enter:
+        if (isEnabled()) {
+            m_over = true;
+            if (mouseAlpha)
+                setAlpha(f->MouseOverAlpha);
+        }
+        break;
+    case QEvent::Leave:
+        m_over = false;
+        if (mouseAlpha)
+            setAlpha(f->NormalAlpha);
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (mouseAlpha && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            setAlpha(f->MouseDownAlpha);
+        break;
+    case QEvent::MouseButtonRelease:
+        if (mouseAlpha && m_over && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            setAlpha(f->MouseOverAlpha);
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- Text classes -------------------------------------------------------------
+
+TFadeTextObject::TFadeTextObject(QWidget *parent) : TFadeObject(parent) {}
+
+void TFadeTextObject::showAlpha(int alpha)
+{
+    if (alpha != m_shown) {
+        m_shown = alpha;
         update();
     }
 }
 
-void TAuEffectControl::enterEvent(QEnterEvent *event)
+TextEffectLook TFadeTextObject::lookFrom(const TFont &font, const TTextEffect &e) const
 {
-    QWidget::enterEvent(event);
-    const TFadeParam *f = fadeParam();
-    if (f && f->MouseAlphaEnabled && isEnabled()) {
-        m_over = true;
-        setAlpha(f->MouseOverAlpha);
-    }
+    TextEffectLook l;
+    l.font = ToQFont(font);
+    l.color = fontColor(font);
+    l.angle = e.Angle;
+    l.blur = e.Blur;
+    l.noise = e.Noise;
+    l.spray = e.Spray;
+    l.outline = e.Outline;
+    l.horzMirror = e.HorzMirror;
+    l.vertMirror = e.VertMirror;
+    l.gradual = e.GradualEnabled;
+    l.gradualStart = ToQColor(ColorToRGB(e.GradualStartColor));
+    l.gradualEnd = ToQColor(ColorToRGB(e.GradualEndColor));
+    l.gradualStyle = e.GradualStyle;
+    l.shadow = e.ShadowEnabled;
+    l.shadowColor = ToQColor(ColorToRGB(e.ShadowColor));
+    l.shadowAlpha = e.ShadowAlpha;
+    l.shadowBlur = e.ShadowBlur;
+    l.shadowX = e.ShadowOffsetX;
+    l.shadowY = e.ShadowOffsetY;
+    l.texture = e.TextureEnabled;
+    l.textureMode = e.TextureMode;
+    if (e.TextureEnabled && !e.TexturePicture.Data.isEmpty())
+        l.texturePicture = m_texture.image(e.TexturePicture);
+    return l;
 }
 
-void TAuEffectControl::leaveEvent(QEvent *event)
+void TFadeTextObject::paintEvent(QPaintEvent *)
 {
-    QWidget::leaveEvent(event);
-    const TFadeParam *f = fadeParam();
-    m_over = false;
-    if (f && f->MouseAlphaEnabled)
-        setAlpha(f->NormalAlpha);
-}
-
-void TAuEffectControl::mousePressEvent(QMouseEvent *event)
-{
-    QWidget::mousePressEvent(event);
-    const TFadeParam *f = fadeParam();
-    if (f && f->MouseAlphaEnabled && event->button() == Qt::LeftButton)
-        setAlpha(f->MouseDownAlpha);
-}
-
-void TAuEffectControl::mouseReleaseEvent(QMouseEvent *event)
-{
-    QWidget::mouseReleaseEvent(event);
-    const TFadeParam *f = fadeParam();
-    if (f && f->MouseAlphaEnabled && event->button() == Qt::LeftButton)
-        setAlpha(m_over ? f->MouseOverAlpha : f->NormalAlpha);
-}
-
-void TAuEffectControl::paintEvent(QPaintEvent *)
-{
-    QImage picture(size(), QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    {
-        QPainter p(&picture);
-        p.setRenderHint(QPainter::Antialiasing);
-        paintContent(p);
-    }
     QPainter painter(this);
-    painter.setOpacity(m_alpha / 100.0);
-    painter.drawImage(0, 0, picture);
-    painter.setOpacity(1.0);
+    if (m_shown > 0) {
+        const QImage &image = m_cache.image(size(), devicePixelRatioF(), look());
+        painter.setOpacity(m_shown / 100.0);
+        painter.drawImage(QPointF(0, 0), image);
+        painter.setOpacity(1.0);
+    }
     if (designMode())
         DrawDesignFrame(painter, rect());
 }
 
-// --- Label and text -----------------------------------------------------------
-
-namespace {
-
-void paintEffectText(QPainter &p, const QString &text, const QRect &r, bool wrap, quint8 layout,
-                     quint8 alignment, const TFont &font, const TTextEffect &effect)
-{
-    if (effect.ShadowEnabled) {
-        TFont shadow = font;
-        shadow.Color = effect.ShadowColor;
-        p.save();
-        p.setOpacity(std::clamp(effect.ShadowAlpha, 0, 100) / 100.0);
-        DrawAlignedText(p, text,
-                        r.translated(effect.ShadowOffsetX % 100, effect.ShadowOffsetY % 100), wrap,
-                        layout, alignment, shadow);
-        p.restore();
-    }
-    DrawAlignedText(p, text, r, wrap, layout, alignment, font);
-}
-
-} // namespace
-
-TAuLabel::TAuLabel(QWidget *parent) : TAuEffectControl(parent)
+TAuLabel::TAuLabel(QWidget *parent) : TFadeTextObject(parent)
 {
     resize(97, 17);
 }
@@ -132,15 +216,48 @@ const TFadeParam *TAuLabel::fadeParam() const
     return p ? &p->FadeParam : nullptr;
 }
 
-void TAuLabel::paintContent(QPainter &painter)
+QString TAuLabel::contentText() const
 {
-    if (const auto *p = propsAs<TAuLabelProps>())
-        paintEffectText(painter, p->Caption,
-                        rect().adjusted(p->Border, p->Border, -p->Border, -p->Border), false,
-                        p->Layout, p->Alignment, p->Font, p->Effect);
+    const auto *p = propsAs<TAuLabelProps>();
+    return p ? p->Caption : QString();
 }
 
-TAuText::TAuText(QWidget *parent) : TAuEffectControl(parent) {}
+void TAuLabel::applyText(const QString &text)
+{
+    if (auto *p = propsAs<TAuLabelProps>()) {
+        p->Caption = text;
+        autoSize();
+        update();
+    }
+}
+
+TextEffectLook TAuLabel::look() const
+{
+    const auto *p = propsAs<TAuLabelProps>();
+    if (!p)
+        return {};
+    TextEffectLook l = lookFrom(p->Font, p->Effect);
+    l.text = p->Caption;
+    l.layout = p->Layout;
+    l.alignment = p->Alignment;
+    l.border = p->Border;
+    return l;
+}
+
+void TAuLabel::doApply()
+{
+    TFadeTextObject::doApply();
+    autoSize();
+}
+
+void TAuLabel::autoSize()
+{
+    const auto *p = propsAs<TAuLabelProps>();
+    if (p && p->AutoSize && !applying())
+        resize(MeasureTextEffect(look()));
+}
+
+TAuText::TAuText(QWidget *parent) : TFadeTextObject(parent) {}
 
 const TFadeParam *TAuText::fadeParam() const
 {
@@ -148,21 +265,119 @@ const TFadeParam *TAuText::fadeParam() const
     return p ? &p->FadeParam : nullptr;
 }
 
-void TAuText::paintContent(QPainter &painter)
+QString TAuText::contentText() const
+{
+    const auto *p = propsAs<TAuTextProps>();
+    return p ? p->Lines.join(QLatin1Char('\n')) : QString();
+}
+
+void TAuText::applyText(const QString &text)
+{
+    if (auto *p = propsAs<TAuTextProps>()) {
+        p->Lines = TextToLines(text);
+        update();
+    }
+}
+
+TextEffectLook TAuText::look() const
 {
     const auto *p = propsAs<TAuTextProps>();
     if (!p)
-        return;
+        return {};
+    TextEffectLook l = lookFrom(p->Font, p->Effect);
+    l.text = p->Lines.join(QLatin1Char('\n'));
+    l.wordWrap = true;
+    l.alignment = p->Alignment;
+    l.rowPitch = p->RowPitch;
+    l.border = p->Border;
     if (!p->Transparent)
-        painter.fillRect(rect(), ToQColor(p->Color));
-    const QRect r = rect().adjusted(p->Border, p->Border, -p->Border, -p->Border);
-    paintEffectText(painter, p->Lines.join(QLatin1Char('\n')), r, true, 0, p->Alignment, p->Font,
-                    p->Effect);
+        l.background = ToQColor(ColorToRGB(p->Color));
+    return l;
+}
+
+// --- Painted objects ----------------------------------------------------------
+
+TFadePngImage::TFadePngImage(QWidget *parent) : TFadeObject(parent) {}
+
+void TFadePngImage::BuildImage()
+{
+    m_picture.setSource(buildPicture(size()));
+    m_picture.reset();
+    ++m_builds;
+    update();
+}
+
+void TFadePngImage::prepareNext(const QImage &built)
+{
+    m_prepared = AlphaPicture();
+    m_prepared.setSource(built);
+    m_preparedSize = size();
+}
+
+bool TFadePngImage::usePrepared()
+{
+    if (m_preparedSize != size() || m_prepared.source().isNull())
+        return false;
+    const int blend = m_picture.alphaBlend();
+    std::swap(m_picture, m_prepared);
+    m_picture.setAlphaBlend(blend);
+    m_picture.reset();
+    m_preparedSize = QSize();
+    ++m_builds;
+    update();
+    // The old full-size picture is let go after this frame, not in it.
+    QTimer::singleShot(0, this, [this] {
+        if (m_preparedSize.isEmpty())
+            m_prepared = AlphaPicture();
+    });
+    return true;
+}
+
+void TFadePngImage::showAlpha(int alpha)
+{
+    if (m_picture.setAlphaBlend(alpha))
+        update();
+}
+
+void TFadePngImage::doApply()
+{
+    TFadeObject::doApply();
+    m_created = true;
+    m_oldSizeW = width();
+    m_oldSizeH = height();
+    BuildImage();
+}
+
+void TFadePngImage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_created || (width() == m_oldSizeW && height() == m_oldSizeH))
+        return;
+    m_oldSizeW = width();
+    m_oldSizeH = height();
+    BuildImage();
+}
+
+void TFadePngImage::paintEvent(QPaintEvent *)
+{
+    // Moved to a screen of another scale: the picture is made again at its pixels.
+    if (m_created && m_picture.source().devicePixelRatio() != devicePixelRatioF())
+        BuildImage();
+    QPainter painter(this);
+    m_picture.paint(painter);
+    paintOver(painter);
+    if (designMode())
+        DrawDesignFrame(painter, rect());
+}
+
+CaptionStyle TFadePngImage::captionStyle(const TFont &font) const
+{
+    return {ToQFont(font), fontColor(font)};
 }
 
 // --- Fade button --------------------------------------------------------------
 
-TAuFadeButton::TAuFadeButton(QWidget *parent) : TAuEffectControl(parent)
+TAuFadeButton::TAuFadeButton(QWidget *parent) : TFadePngImage(parent)
 {
     resize(193, 49);
 }
@@ -173,20 +388,38 @@ const TFadeParam *TAuFadeButton::fadeParam() const
     return p ? &p->FadeParam : nullptr;
 }
 
-void TAuFadeButton::paintContent(QPainter &painter)
+QString TAuFadeButton::contentText() const
+{
+    const auto *p = propsAs<TAuFadeButtonProps>();
+    return p ? p->Caption : QString();
+}
+
+void TAuFadeButton::applyText(const QString &text)
+{
+    if (auto *p = propsAs<TAuFadeButtonProps>()) {
+        p->Caption = text;
+        update();
+    }
+}
+
+QImage TAuFadeButton::buildPicture(const QSize &size) const
+{
+    const auto *p = propsAs<TAuFadeButtonProps>();
+    return BuildFadeButtonPicture(size, p ? p->BackColor : 0xFFC080, p ? p->BorderColor : 0xFFEEDD,
+                                  devicePixelRatioF());
+}
+
+void TAuFadeButton::paintOver(QPainter &painter)
 {
     const auto *p = propsAs<TAuFadeButtonProps>();
     if (!p)
         return;
-    const QColor back = ToQColor(p->BackColor);
-    painter.setPen(QPen(ToQColor(p->BorderColor), 1));
-    painter.setBrush(back);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-    const QImage &img = m_picture.image(p->Picture);
-    const int W = width(), H = height(), M = p->Margin, S = p->Space;
+    const QImage &img = m_icon.image(p->Picture);
+    const int W = width(), H = height();
+    const int M = Bounded(p->Margin, -10000, 10000), S = Bounded(p->Space, -10000, 10000);
     const int w = img.isNull() ? 0 : img.width(), h = img.isNull() ? 0 : img.height();
-    QRect text = rect().adjusted(M, M, -M, -M);
-    quint8 align = 2, layout = 1;
+    QRect text(QPoint(M, M), QPoint(W - M - 1, H - M - 1));
+    int align = 2, layout = 1;
     QPoint at;
     switch (p->Layout) {
     case ilTop:
@@ -196,12 +429,12 @@ void TAuFadeButton::paintContent(QPainter &painter)
         break;
     case ilRight:
         at = {W - M - w, (H - h) / 2};
-        text.setRight(img.isNull() ? W - M : at.x() - S);
+        text.setRight((img.isNull() ? W - M : at.x() - S) - 1);
         align = 1;
         break;
     case ilBottom:
         at = {(W - w) / 2, H - M - h};
-        text.setBottom(img.isNull() ? H - M : at.y() - S);
+        text.setBottom((img.isNull() ? H - M : at.y() - S) - 1);
         layout = 2;
         break;
     case ilCenter:
@@ -216,93 +449,17 @@ void TAuFadeButton::paintContent(QPainter &painter)
     }
     if (!img.isNull()) {
         if (p->Layout == ilCenterStretch)
-            painter.drawImage(rect().adjusted(M, M, -M, -M), img);
+            painter.drawImage(QRect(QPoint(M, M), QPoint(W - M - 1, H - M - 1)), img);
         else
             painter.drawImage(at, img);
     }
-    DrawAlignedText(painter, p->Caption, text, true, layout, align, p->Font);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    DrawAlignedCaption(painter, p->Caption, text, true, layout, align, captionStyle(p->Font));
 }
 
 // --- Shape --------------------------------------------------------------------
 
-namespace {
-
-// The outline and fill of the shape codes that draw one (-1 and the others
-// leave the object transparent, caption included).
-bool shapePath(int shape, int W, int H, int borderWidth, int round, QPainterPath &path)
-{
-    const int h = borderWidth / 2;
-    const QRectF box(QPointF(h + 1, h + 1), QPointF(W - h - 1, H - h - 1));
-    switch (shape) {
-    case 0:
-        path.addRect(box);
-        return true;
-    case 1:
-        path.addRoundedRect(box, round / 2.0, round / 2.0);
-        return true;
-    case 2:
-        path.addEllipse(box);
-        return true;
-    case 3:
-        path.moveTo(h, H / 2);
-        path.lineTo(W / 2, h);
-        path.lineTo(W - h - 1, H / 2);
-        path.lineTo(W / 2, H - h - 1);
-        path.closeSubpath();
-        return true;
-    case 34:
-        path.moveTo(h, H / 2);
-        path.lineTo(W - h, H / 2);
-        return true;
-    case 35:
-        path.moveTo(W / 2, h);
-        path.lineTo(W / 2, H - h);
-        return true;
-    default:
-        return false;
-    }
-}
-
-struct ShapeLook
-{
-    TColor color;
-    qint32 gradient;
-    TColor gradientColor;
-    qint32 round;
-    qint32 shape;
-    qint32 borderWidth;
-    TColor borderColor;
-};
-
-bool paintShape(QPainter &painter, const QSize &size, const ShapeLook &s)
-{
-    QPainterPath path;
-    const int bw = std::clamp(s.borderWidth, 0, 1000);
-    if (!shapePath(s.shape, size.width(), size.height(), bw, std::clamp(s.round, 0, 10000), path))
-        return false;
-    if (s.gradient >= 1 && s.gradient <= 8) {
-        QImage fill(size, QImage::Format_ARGB32_Premultiplied);
-        fill.fill(Qt::transparent);
-        QPainter fp(&fill);
-        PaintGradient(fp, static_cast<TGradientStyle>(s.gradient), s.color, QRect(QPoint(), size),
-                      s.gradientColor);
-        fp.end();
-        painter.save();
-        painter.setClipPath(path);
-        painter.drawImage(0, 0, fill);
-        painter.restore();
-        painter.setBrush(Qt::NoBrush);
-    } else {
-        painter.setBrush(s.gradient == 1001 ? QBrush(Qt::NoBrush) : QBrush(ToQColor(s.color)));
-    }
-    painter.setPen(bw > 0 ? QPen(ToQColor(s.borderColor), bw) : QPen(Qt::NoPen));
-    painter.drawPath(path);
-    return true;
-}
-
-} // namespace
-
-TAuShape::TAuShape(QWidget *parent) : TAuEffectControl(parent) {}
+TAuShape::TAuShape(QWidget *parent) : TFadePngImage(parent) {}
 
 const TFadeParam *TAuShape::fadeParam() const
 {
@@ -310,27 +467,49 @@ const TFadeParam *TAuShape::fadeParam() const
     return p ? &p->FadeParam : nullptr;
 }
 
-void TAuShape::paintContent(QPainter &painter)
+QString TAuShape::contentText() const
+{
+    const auto *p = propsAs<TAuShapeProps>();
+    return p ? p->Caption : QString();
+}
+
+void TAuShape::applyText(const QString &text)
+{
+    if (auto *p = propsAs<TAuShapeProps>()) {
+        p->Caption = text;
+        BuildImage();
+    }
+}
+
+QImage TAuShape::buildPicture(const QSize &size) const
 {
     const auto *p = propsAs<TAuShapeProps>();
     if (!p)
-        return;
-    const QImage &img = m_picture.image(p->Picture);
-    const bool drawn = paintShape(painter, size(),
-                                  {p->Color, p->Gradient, p->GradientColor, p->Round, p->Shape,
-                                   p->BorderWidth, p->BorderColor});
-    if (!drawn && p->Shape != -1)
-        return;
-    if (!img.isNull())
-        painter.drawImage(ImagePlacement(rect(), img.size(), false, true, true), img);
-    DrawAlignedText(painter, p->Caption,
-                    rect().adjusted(p->Margin, p->Margin, -p->Margin, -p->Margin), true, p->Layout,
-                    p->Alignment, p->Font);
+        return BuildShapePicture(size, {}, devicePixelRatioF());
+    ShapeLook look{p->Color,
+                   p->Gradient,
+                   p->GradientColor,
+                   p->Round,
+                   p->Shape,
+                   p->BorderWidth,
+                   p->BorderColor,
+                   p->Caption,
+                   captionStyle(p->Font),
+                   p->Alignment,
+                   p->Layout,
+                   p->Margin,
+                   {},
+                   false};
+    if (!p->Picture.Data.isEmpty()) {
+        look.picture = m_image.image(p->Picture, size);
+        look.pictureHasAlpha = p->Picture.ClassName == QLatin1String("TPngImage");
+    }
+    return BuildShapePicture(size, look, devicePixelRatioF());
 }
 
 // --- Balloon and note ---------------------------------------------------------
 
-TAuBalloon::TAuBalloon(QWidget *parent) : TAuEffectControl(parent)
+TAuBalloon::TAuBalloon(QWidget *parent) : TFadePngImage(parent)
 {
     resize(193, 65);
     setMinimumSize(40, 40);
@@ -342,69 +521,32 @@ const TFadeParam *TAuBalloon::fadeParam() const
     return p ? &p->FadeParam : nullptr;
 }
 
-void TAuBalloon::paintContent(QPainter &painter)
+QString TAuBalloon::contentText() const
+{
+    const auto *p = propsAs<TAuBalloonProps>();
+    return p ? p->Caption : QString();
+}
+
+void TAuBalloon::applyText(const QString &text)
+{
+    if (auto *p = propsAs<TAuBalloonProps>()) {
+        p->Caption = text;
+        BuildImage();
+    }
+}
+
+QImage TAuBalloon::buildPicture(const QSize &size) const
 {
     const auto *p = propsAs<TAuBalloonProps>();
     if (!p)
-        return;
-    const int W = width(), H = height();
-    QRect body(0, 0, W - 1, H - 1);
-    const int arrow = p->Arrow;
-    if (arrow == 3 || arrow == 4)
-        body.setTop(18);
-    else if (arrow == 5 || arrow == 6)
-        body.setRight(W - 19);
-    else if (arrow == 7 || arrow == 8)
-        body.setBottom(H - 19);
-    else if (arrow == 1 || arrow == 2)
-        body.setLeft(18);
-    QPainterPath path;
-    path.addRoundedRect(body, 10, 10);
-    QPolygon tip;
-    const int L = body.left(), T = body.top(), R = body.right(), B = body.bottom();
-    switch (arrow) {
-    case 1:
-        tip << QPoint(L, B - 30) << QPoint(0, B - 4) << QPoint(L, B - 14);
-        break;
-    case 2:
-        tip << QPoint(L, T + 14) << QPoint(0, T + 4) << QPoint(L, T + 30);
-        break;
-    case 3:
-        tip << QPoint(L + 14, T) << QPoint(L + 4, 0) << QPoint(L + 30, T);
-        break;
-    case 4:
-        tip << QPoint(R - 30, T) << QPoint(R - 4, 0) << QPoint(R - 14, T);
-        break;
-    case 5:
-        tip << QPoint(R, T + 14) << QPoint(W - 1, T + 4) << QPoint(R, T + 30);
-        break;
-    case 6:
-        tip << QPoint(R, B - 30) << QPoint(W - 1, B - 4) << QPoint(R, B - 14);
-        break;
-    case 7:
-        tip << QPoint(R - 30, B) << QPoint(R - 4, H - 1) << QPoint(R - 14, B);
-        break;
-    case 8:
-        tip << QPoint(L + 14, B) << QPoint(L + 4, H - 1) << QPoint(L + 30, B);
-        break;
-    default:
-        break;
-    }
-    if (!tip.isEmpty()) {
-        QPainterPath t;
-        t.addPolygon(tip);
-        t.closeSubpath();
-        path = path.united(t);
-    }
-    painter.setPen(QPen(ToQColor(p->BorderColor), 1));
-    painter.setBrush(ToQColor(p->Color));
-    painter.drawPath(path);
-    const int m = std::clamp(p->Margin, 0, 1000);
-    DrawAlignedText(painter, p->Caption, body.adjusted(m, m, -m, -m), true, p->Layout, p->Alignment,
-                    p->Font);
+        return BuildBalloonPicture(size, {}, devicePixelRatioF());
+    return BuildBalloonPicture(size,
+                               {p->Color, p->BorderColor, p->Arrow, p->Caption,
+                                captionStyle(p->Font), p->Alignment, p->Layout, p->Margin},
+                               devicePixelRatioF());
 }
 
-TAuNote::TAuNote(QWidget *parent) : TAuEffectControl(parent) {}
+TAuNote::TAuNote(QWidget *parent) : TFadePngImage(parent) {}
 
 const TFadeParam *TAuNote::fadeParam() const
 {
@@ -412,57 +554,34 @@ const TFadeParam *TAuNote::fadeParam() const
     return p ? &p->FadeParam : nullptr;
 }
 
-void TAuNote::paintContent(QPainter &painter)
+QString TAuNote::contentText() const
+{
+    const auto *p = propsAs<TAuNoteProps>();
+    return p ? p->Caption : QString();
+}
+
+void TAuNote::applyText(const QString &text)
+{
+    if (auto *p = propsAs<TAuNoteProps>()) {
+        p->Caption = text;
+        BuildImage();
+    }
+}
+
+QImage TAuNote::buildPicture(const QSize &size) const
 {
     const auto *p = propsAs<TAuNoteProps>();
     if (!p)
-        return;
-    const int g = p->Graphic;
-    const bool left = g >= 0 && g <= 3, top = (g >= 3 && g <= 6) || g == 13 || g == 14;
-    const bool right = g >= 6 && g <= 9, bottom = g == 0 || (g >= 9 && g <= 11);
-    const QRect body(QPoint(left ? 22 : 5, top ? 22 : 5),
-                     QPoint(width() - (right ? 22 : 5) - 1, height() - (bottom ? 22 : 5) - 1));
-    const qreal round = std::clamp(p->Round, 0, 1000);
-    const QColor c = ToQColor(p->BackColor);
-    painter.setPen(Qt::NoPen);
-    if (p->Shadow) {
-        painter.setBrush(QColor(0, 0, 0, 60));
-        painter.drawRoundedRect(body.translated(4, 4), round, round);
-    }
-    if (!p->Flat) {
-        painter.setBrush(tint(c, -10));
-        painter.drawRoundedRect(body, round, round);
-        painter.setBrush(tint(c, 50));
-        painter.drawRoundedRect(body.adjusted(1, 1, -1, -1), round, round);
-        painter.setBrush(tint(c, 25));
-        painter.drawRoundedRect(body.adjusted(2, 2, -2, -2), round, round);
-        painter.setBrush(c);
-        painter.drawRoundedRect(body.adjusted(3, 3, -3, -3), round, round);
-    } else {
-        painter.setBrush(c);
-        painter.drawRoundedRect(body, round, round);
-    }
-    if (g == 13 || g == 14) { // a binding at the top
-        painter.setBrush(QColor(0x60, 0x60, 0x60));
-        const int w = g == 13 ? 60 : 70;
-        painter.drawRect((width() - w) / 2, 8, w, 10);
-    }
-    const int m = std::clamp(p->Margin, 0, 1000);
-    QRect text = rect().adjusted(m, m, -m, -m);
-    if (left)
-        text.setLeft(text.left() + 17);
-    if (top)
-        text.setTop(text.top() + 17);
-    if (right)
-        text.setRight(text.right() - 17);
-    if (bottom)
-        text.setBottom(text.bottom() - 17);
-    DrawAlignedText(painter, p->Caption, text, true, 0, p->Alignment, p->Font);
+        return BuildNotePicture(size, {}, devicePixelRatioF());
+    return BuildNotePicture(size,
+                            {p->BackColor, p->Round, p->Flat, p->Shadow, p->Graphic, p->Caption,
+                             captionStyle(p->Font), p->Alignment, p->Margin},
+                            devicePixelRatioF());
 }
 
 // --- Slide show ---------------------------------------------------------------
 
-TAuSlideShow::TAuSlideShow(QWidget *parent) : TAuEffectControl(parent)
+TAuSlideShow::TAuSlideShow(QWidget *parent) : TFadePngImage(parent)
 {
     connect(&m_timer, &QTimer::timeout, this, &TAuSlideShow::doNext);
 }
@@ -475,19 +594,24 @@ const TFadeParam *TAuSlideShow::fadeParam() const
 
 void TAuSlideShow::doApply()
 {
-    TAuEffectControl::doApply();
+    TFadePngImage::doApply();
+    DoFileList();
+    restartTimer();
+}
+
+void TAuSlideShow::DoFileList()
+{
     m_files.clear();
     m_index = -1;
-    m_image = QImage();
-    m_folder.clear();
+    m_folderPath.clear();
     const auto *p = propsAs<TAuSlideShowProps>();
-    if (p && !p->Folder.isEmpty()) {
-        m_folder = ResolvePath(p->Folder, QStringLiteral("SlideShow"), false);
-        static const QStringList kinds = {"*.gif", "*.png",  "*.jpg", "*.jpeg", "*.bmp",
-                                          "*.tif", "*.tiff", "*.ico", "*.emf",  "*.wmf"};
-        m_files = QDir(m_folder).entryList(kinds, QDir::Files);
-    }
-    restartTimer();
+    if (!p || p->Folder.isEmpty())
+        return;
+    m_folderPath = ResolvePath(p->Folder, QStringLiteral("SlideShow"), false);
+    while (m_folderPath.size() > 1 &&
+           (m_folderPath.endsWith(QLatin1Char('\\')) || m_folderPath.endsWith(QLatin1Char('/'))))
+        m_folderPath.chop(1);
+    m_files = SlideFileList(m_folderPath);
 }
 
 void TAuSlideShow::designModeChanged()
@@ -499,8 +623,48 @@ void TAuSlideShow::restartTimer()
 {
     m_timer.stop();
     const auto *p = propsAs<TAuSlideShowProps>();
-    if (p && !designMode() && p->Play && p->Interval > 0)
-        m_timer.start(p->Interval);
+    if (p && !designMode() && p->Play)
+        m_timer.start(std::max(p->Interval, 1));
+}
+
+QString TAuSlideShow::folder() const
+{
+    const auto *p = propsAs<TAuSlideShowProps>();
+    return p ? p->Folder : QString();
+}
+
+void TAuSlideShow::setFolder(const QString &folder)
+{
+    if (auto *p = propsAs<TAuSlideShowProps>()) {
+        p->Folder = folder;
+        DoFileList();
+    }
+}
+
+int TAuSlideShow::interval() const
+{
+    const auto *p = propsAs<TAuSlideShowProps>();
+    return p ? p->Interval : 0;
+}
+
+void TAuSlideShow::setInterval(int milliseconds)
+{
+    if (auto *p = propsAs<TAuSlideShowProps>()) {
+        p->Interval = milliseconds;
+        if (m_timer.isActive())
+            m_timer.start(std::max(milliseconds, 1));
+    }
+}
+
+void TAuSlideShow::doPlay()
+{
+    if (const auto *p = propsAs<TAuSlideShowProps>())
+        m_timer.start(std::max(p->Interval, 1));
+}
+
+void TAuSlideShow::doStop()
+{
+    m_timer.stop();
 }
 
 void TAuSlideShow::setIndex(int index)
@@ -508,29 +672,129 @@ void TAuSlideShow::setIndex(int index)
     if (index == m_index || index < 0 || index >= m_files.size())
         return;
     m_index = index;
-    QImageReader reader(QDir(m_folder).filePath(m_files[index]));
-    const QSize s = reader.size();
-    m_image = s.isValid() && s.width() <= 16384 && s.height() <= 16384 ? reader.read() : QImage();
-    update();
+    changeFile(m_folderPath + QDir::separator() + m_files[index]);
+}
+
+void TAuSlideShow::loadImageFile(const QString &fileName)
+{
+    changeFile(fileName);
+}
+
+void TAuSlideShow::changeFile(const QString &fileName)
+{
+    if (fade() && picture().alphaBlend() != 0) {
+        // Decoded now, while the old picture fades out, not at the turning point.
+        m_pendingDecoded = decode(fileName, m_pendingImage, m_pendingHasAlpha);
+        if (m_pendingDecoded)
+            prepareNext(slidePicture(size(), m_pendingImage, m_pendingHasAlpha));
+        m_loadFile = true;
+        m_loadFileName = fileName;
+        doFadeCirculate(false);
+        return;
+    }
+    QImage image;
+    bool alpha = false;
+    if (!decode(fileName, image, alpha))
+        return;
+    m_image = image;
+    m_imageHasAlpha = alpha;
+    BuildImage();
     fireCustomEvent(QStringLiteral("OnChange"));
+}
+
+void TAuSlideShow::applyPendingChange()
+{
+    const bool load = m_loadFile;
+    const bool decoded = m_pendingDecoded;
+    if (load && decoded) {
+        m_image = std::exchange(m_pendingImage, QImage());
+        m_imageHasAlpha = m_pendingHasAlpha;
+    }
+    m_pendingDecoded = false;
+    const bool text = m_showText;
+    TFadePngImage::applyPendingChange();
+    // The picture built while the old one faded out is shown as it is.
+    if (load && decoded && !text && !usePrepared())
+        BuildImage();
+    if (load && decoded)
+        fireCustomEvent(QStringLiteral("OnChange"));
+}
+
+bool TAuSlideShow::decode(const QString &fileName, QImage &image, bool &hasAlpha)
+{
+    // Pictures too large to show are refused like damaged ones.
+    constexpr qint64 kMaxBytes = 256 * 1024 * 1024;
+    constexpr int kMaxSide = 16384;
+    const QFileInfo info(fileName);
+    if (!info.isFile() || info.size() > kMaxBytes)
+        return false;
+    QImageReader reader(fileName);
+    const QSize s = reader.size();
+    if (s.isValid() && (s.width() > kMaxSide || s.height() > kMaxSide))
+        return false;
+    QImage read = reader.read();
+    if (read.isNull())
+        return false;
+    hasAlpha = reader.format() == "png";
+    image = std::move(read);
+    return true;
+}
+
+void TAuSlideShow::applyText(const QString &text)
+{
+    m_caption = text;
+    BuildImage();
 }
 
 void TAuSlideShow::doNext()
 {
     const auto *p = propsAs<TAuSlideShowProps>();
-    if (!p || m_files.isEmpty())
+    if (!p || m_files.isEmpty() || m_folderPath.isEmpty())
         return;
-    if (m_index == int(m_files.size()) - 1)
-        setIndex(p->Loop ? 0 : m_index);
-    else
-        setIndex(m_index + 1);
+    setIndex(NextSlide(m_index, int(m_files.size()), p->Loop));
 }
 
-void TAuSlideShow::paintContent(QPainter &painter)
+void TAuSlideShow::doPrior()
 {
-    if (!m_image.isNull())
-        painter.drawImage(ImagePlacement(rect(), m_image.size(), false, true, true), m_image);
-    else if (designMode())
+    const auto *p = propsAs<TAuSlideShowProps>();
+    if (!p || m_files.isEmpty())
+        return;
+    setIndex(PriorSlide(m_index, int(m_files.size()), p->Loop));
+}
+
+void TAuSlideShow::doFirst()
+{
+    if (!m_files.isEmpty() && !m_folderPath.isEmpty())
+        setIndex(0);
+}
+
+void TAuSlideShow::doLast()
+{
+    if (!m_files.isEmpty())
+        setIndex(int(m_files.size()) - 1);
+}
+
+QImage TAuSlideShow::buildPicture(const QSize &size) const
+{
+    return slidePicture(size, m_image, m_imageHasAlpha);
+}
+
+QImage TAuSlideShow::slidePicture(const QSize &size, const QImage &image, bool hasAlpha) const
+{
+    ShapeLook look;
+    look.color = 0x00FFFF;
+    look.gradient = 1001;
+    look.shape = -1;
+    look.borderWidth = 0;
+    look.caption = m_caption;
+    look.picture = image;
+    look.pictureHasAlpha = hasAlpha;
+    return BuildShapePicture(size, look, devicePixelRatioF());
+}
+
+void TAuSlideShow::paintOver(QPainter &painter)
+{
+    if (m_image.isNull() && designMode())
         PaintPlaceholder(painter, rect(), QStringLiteral("Slide show"),
                          m_files.isEmpty() ? QStringLiteral("No pictures in the folder")
                                            : QStringLiteral("%1 pictures").arg(m_files.size()));

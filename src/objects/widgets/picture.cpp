@@ -6,6 +6,8 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace pw {
 
 namespace {
@@ -82,11 +84,46 @@ void PaintPicture(QPainter &painter, const QRect &area, const QImage &image, TPi
     case psStretch:
         painter.drawImage(area, image);
         break;
-    case psTile:
-        for (int i = 0; i <= area.width() / w; ++i)
-            for (int j = 0; j <= area.height() / h; ++j)
-                painter.drawImage(QPoint(area.left() + i * w, area.top() + j * h), image);
+    case psTile: {
+        // Columns 0 .. W div w and rows 0 .. H div h. The picture is first
+        // repeated into one band as wide as that and some rows high, which is
+        // then copied down: a tiny picture over a large panel costs a few
+        // copies, not a draw per pixel.
+        const int cw = int(std::min<qint64>((qint64(area.width()) / w + 1) * w, 1 << 15));
+        const int ch = int(std::min<qint64>((qint64(area.height()) / h + 1) * h, 1 << 15));
+        if (w >= 64 || h >= 64) {
+            for (int i = 0; i < cw; i += w)
+                for (int j = 0; j < ch; j += h)
+                    painter.drawImage(QPoint(area.left() + i, area.top() + j), image);
+            break;
+        }
+        const int bh = std::min(ch, h * (64 / h));
+        // An opaque band is copied, not blended (the same pixels either way).
+        bool opaque = true;
+        for (int y = 0; y < h && opaque; ++y)
+            for (int x = 0; x < w && opaque; ++x)
+                opaque = qAlpha(image.pixel(x, y)) == 255;
+        const QImage tile = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage band(cw, bh, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < bh; ++y) {
+            auto *out = reinterpret_cast<QRgb *>(band.scanLine(y));
+            if (y >= h) {
+                std::copy_n(reinterpret_cast<const QRgb *>(band.constScanLine(y - h)), cw, out);
+                continue;
+            }
+            const auto *in = reinterpret_cast<const QRgb *>(tile.constScanLine(y));
+            for (int x = 0; x < cw; ++x)
+                out[x] = in[x % w];
+        }
+        painter.save();
+        if (opaque)
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (int y = 0; y < ch; y += bh)
+            painter.drawImage(QPoint(area.left(), area.top() + y), band,
+                              QRect(0, 0, cw, std::min(bh, ch - y)));
+        painter.restore();
         break;
+    }
     default: // psAutoSize draws nothing
         break;
     }

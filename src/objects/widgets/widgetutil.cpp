@@ -1,5 +1,7 @@
 #include "objects/widgets/widgetutil.h"
 
+#include "objects/effects/painters.h"
+
 #include "common/graphics.h"
 #include "objects/widgets/control.h"
 
@@ -163,14 +165,8 @@ void DrawAlignedText(QPainter &painter, const QString &text, const QRect &rect, 
 {
     if (text.isEmpty() || rect.isEmpty())
         return;
-    painter.save();
-    painter.setFont(ToQFont(font));
-    painter.setPen(ToQColor(font.Color));
-    int flags = int(TextAlignment(alignment, layout)) | Qt::TextExpandTabs;
-    if (wordWrap)
-        flags |= Qt::TextWordWrap;
-    painter.drawText(rect, flags, text);
-    painter.restore();
+    DrawAlignedCaption(painter, text, rect, wordWrap, layout, alignment,
+                       {ToQFont(font), ToQColor(font.Color)});
 }
 
 void DrawDesignFrame(QPainter &painter, const QRect &rect)
