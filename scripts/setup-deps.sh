@@ -16,6 +16,9 @@ packages=(
     # tests
     libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
     lua5.4 # reference for bench/executor_compare.sh
+    # reports: the spreadsheet writer, and the readers the tests check exports with
+    libxlsxwriter-dev
+    libwmf-bin poppler-utils python3-xlrd unrtf
 )
 
 missing=()
