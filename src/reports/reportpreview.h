@@ -35,6 +35,7 @@ public:
     // A page became available, or the progress changed.
     void pageAvailable(int pageCount, int percent);
 
+    const ReportDocument *document() const { return m_doc.get(); }
     int pageNumber() const { return m_page; }
     int pageCount() const { return m_count; }
     void setPageNumber(int page);
