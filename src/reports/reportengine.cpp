@@ -335,10 +335,10 @@ struct ReportEngine::Impl
         y = top;
         if (pageNo > 1 || (props.Options & qroFirstPageHeader))
             for (TAuObject *b : pageHeaders)
-                place(b, true);
+                placeWithChildren(b, true);
         if (pageNo == 1)
             for (TAuObject *b : titles)
-                place(b, false);
+                placeWithChildren(b, false);
         columnTop = y;
         startColumn();
     }
@@ -347,7 +347,7 @@ struct ReportEngine::Impl
     {
         y = columnTop;
         for (TAuObject *b : columnHeaders)
-            place(b, true);
+            placeWithChildren(b, true);
         bodyEmpty = true;
     }
 
@@ -678,6 +678,16 @@ struct ReportEngine::Impl
                 h = qMax(h, o.Top + c.height);
         }
         return h;
+    }
+
+    // Bands at fixed places (headers, titles) take their children along.
+    void placeWithChildren(TAuObject *band, bool repeated)
+    {
+        for (int depth = 0; band && depth < 100; ++depth) {
+            place(band, repeated);
+            const auto it = childOf.find(band);
+            band = it == childOf.end() ? nullptr : it->second;
+        }
     }
 
     void place(TAuObject *band, bool repeated)

@@ -19,9 +19,14 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <set>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -177,6 +182,178 @@ TEST_F(ReportTest, LaysOutPagesWithHeadersFootersAndTotals)
             for (int i = 0; i < b.itemCount; ++i)
                 summary << last.items[size_t(b.firstItem + i)].text;
     EXPECT_EQ(summary, (QStringList{"Total", QString::number(totalAmount()), "7260"}));
+}
+
+// The band types and options, each changed on the shop report.
+TEST_F(ReportTest, BandOptions)
+{
+    {
+        // An empty table and a small one for the sub-detail.
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "extra");
+        db.setDatabaseName(path("shop.db"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("CREATE TABLE empty_orders (id INTEGER, name TEXT, amount REAL)"));
+        ASSERT_TRUE(q.exec("CREATE TABLE colours (name TEXT)"));
+        ASSERT_TRUE(q.exec("INSERT INTO colours VALUES ('red'), ('green'), ('blue')"));
+    }
+    QSqlDatabase::removeDatabase("extra");
+
+    auto bandNamed = [](TAuObject &report, const QString &name) -> TAuObject & {
+        for (TAuObject &o : report.Objects)
+            if (o.ObjectName == name)
+                return o;
+        throw std::runtime_error("no band");
+    };
+    auto types = [](const ReportPage &page) {
+        std::vector<TQRBandType> t;
+        for (const ReportBandRun &b : page.bands)
+            t.push_back(b.type);
+        return t;
+    };
+    const qreal mm10 = 10 * 96 / 25.4;
+    struct Case
+    {
+        const char *name;
+        std::function<void(TAuObject &report, TAuObject &root)> change;
+        std::function<void(const ReportDocument &doc)> check;
+    } cases[] = {
+        {"two columns", [](TAuObject &r, TAuObject &) { props<TAuReportProps>(r).Columns = 2; },
+         [&](const ReportDocument &doc) {
+             std::set<int> xs;
+             int headers = 0;
+             for (const ReportBandRun &b : doc.pages[0].bands) {
+                 if (b.type == rbDetail)
+                     xs.insert(qRound(b.rect.left()));
+                 headers += b.type == rbColumnHeader;
+             }
+             EXPECT_EQ(xs.size(), 2u);
+             EXPECT_EQ(headers, 2);
+             EXPECT_EQ(doc.pages.size(), 2u);
+         }},
+        {"summary on a new page",
+         [&](TAuObject &r, TAuObject &) {
+             props<TAuRepBandProps>(bandNamed(r, "Summary")).ForceNewPage = true;
+         },
+         [&](const ReportDocument &doc) {
+             const auto t = types(doc.pages.back());
+             EXPECT_EQ(t, (std::vector<TQRBandType>{rbPageHeader, rbColumnHeader, rbSummary,
+                                                    rbPageFooter}));
+         }},
+        {"summary at the bottom",
+         [&](TAuObject &r, TAuObject &) {
+             props<TAuRepBandProps>(bandNamed(r, "Summary")).AlignToBottom = true;
+         },
+         [&](const ReportDocument &doc) {
+             for (const ReportBandRun &b : doc.pages.back().bands)
+                 if (b.type == rbSummary) {
+                     EXPECT_NEAR(b.rect.bottom(), doc.pageSize.height() - mm10 - 25, 0.01);
+                 }
+         }},
+        {"empty data set, print if empty off",
+         [](TAuObject &r, TAuObject &root) {
+             props<TAuReportProps>(r).PrintIfEmpty = false;
+             props<TAuDBTableProps>(root.Objects[0]).TableName = "empty_orders";
+         },
+         [&](const ReportDocument &doc) {
+             ASSERT_EQ(doc.pages.size(), 1u);
+             EXPECT_EQ(
+                 types(doc.pages[0]),
+                 (std::vector<TQRBandType>{rbPageHeader, rbTitle, rbColumnHeader, rbPageFooter}));
+         }},
+        {"no header on the first page, no footer on the last",
+         [](TAuObject &r, TAuObject &) { props<TAuReportProps>(r).Options = 0; },
+         [&](const ReportDocument &doc) {
+             EXPECT_EQ(types(doc.pages[0]).front(), rbTitle);
+             EXPECT_EQ(types(doc.pages[1]).front(), rbPageHeader);
+             EXPECT_EQ(types(doc.pages.back()).back(), rbSummary);
+             EXPECT_EQ(types(doc.pages[0]).back(), rbPageFooter);
+         }},
+        {"child band after its parent",
+         [&](TAuObject &r, TAuObject &) {
+             props<TAuRepBandProps>(bandNamed(r, "Title")).HasChild = true;
+             band(r, rbChild, "TitleChild", 15);
+         },
+         [&](const ReportDocument &doc) {
+             const auto t = types(doc.pages[0]);
+             ASSERT_GE(t.size(), 4u);
+             EXPECT_EQ(t[1], rbTitle);
+             EXPECT_EQ(t[2], rbChild);
+             EXPECT_NEAR(doc.pages[0].bands[2].rect.top(), doc.pages[0].bands[1].rect.bottom(),
+                         0.01);
+         }},
+        {"stretching memo field grows its band",
+         [&](TAuObject &r, TAuObject &) {
+             TAuObject &detail = bandNamed(r, "Detail");
+             fieldText(detail, "FNote", "note", 450, 200);
+             props<TAuRepDBTextProps>(detail.Objects[3]).AutoStretch = true;
+         },
+         [&](const ReportDocument &doc) {
+             std::vector<qreal> heights;
+             for (const ReportPage &page : doc.pages)
+                 for (const ReportBandRun &b : page.bands)
+                     if (b.type == rbDetail)
+                         heights.push_back(b.rect.height());
+             ASSERT_EQ(heights.size(), size_t(kRows));
+             EXPECT_GT(heights[0], 60) << "order 1 has a long note";
+             EXPECT_EQ(heights[1], 22);
+             for (const ReportPage &page : doc.pages)
+                 for (const ReportItem &it : page.items) {
+                     EXPECT_LE(it.rect.bottom(), doc.pageSize.height() - mm10 + 0.01);
+                 }
+         }},
+        {"sub-detail under every record",
+         [&](TAuObject &r, TAuObject &root) {
+             auto &t = props<TAuDBTableProps>(add(root, otDBTable, "Colours"));
+             t.DatabaseName = "Shop";
+             t.TableName = "colours";
+             t.Active = true;
+             TAuObject &sub = add(r, otRepSubDetailBand, "Sub", 0, 0, 700, 18);
+             props<TAuRepSubDetailBandProps>(sub).DataSetName = "Colours";
+             auto &f = props<TAuRepDBTextProps>(add(sub, otRepDBText, "Colour", 80, 0));
+             f.DataSetName = "Colours";
+             f.DataField = "name";
+         },
+         [&](const ReportDocument &doc) {
+             QStringList seq;
+             for (const ReportPage &page : doc.pages)
+                 for (const ReportBandRun &b : page.bands)
+                     if (b.type == rbDetail || b.type == rbSubDetail)
+                         seq << (b.type == rbDetail ? QStringLiteral("D")
+                                                    : page.items[size_t(b.firstItem)].text);
+             EXPECT_EQ(seq.size(), kRows * 4);
+             EXPECT_EQ(seq.mid(0, 8),
+                       (QStringList{"D", "red", "green", "blue", "D", "red", "green", "blue"}));
+         }},
+        {"20 mm margins",
+         [](TAuObject &r, TAuObject &) {
+             props<TAuReportProps>(r).LeftMargin = Measure(20);
+             props<TAuReportProps>(r).TopMargin = Measure(20);
+         },
+         [&](const ReportDocument &doc) {
+             EXPECT_NEAR(doc.pages[0].bands[0].rect.left(), 20 * 96 / 25.4, 1e-9);
+             EXPECT_NEAR(doc.pages[0].bands[0].rect.top(), 20 * 96 / 25.4, 1e-9);
+         }},
+        {"landscape letter",
+         [](TAuObject &r, TAuObject &) {
+             props<TAuReportProps>(r).PaperSize = qrpLetter;
+             props<TAuReportProps>(r).Orientation = 1;
+         },
+         [&](const ReportDocument &doc) {
+             EXPECT_NEAR(doc.pageSizeMM.width(), 279.4, 1e-9);
+             EXPECT_NEAR(doc.pageSizeMM.height(), 215.9, 1e-9);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_db.reset();
+        m_host = std::make_unique<HeadlessHost>(App(), 0);
+        m_report = &buildShopPage(m_host->root);
+        c.change(*m_report, m_host->root);
+        const ReportDocument doc = layout();
+        ASSERT_FALSE(doc.pages.empty());
+        c.check(doc);
+    }
 }
 
 TEST_F(ReportTest, SumExpressions)
