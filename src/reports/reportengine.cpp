@@ -187,6 +187,16 @@ struct ReportEngine::Impl
         bool valid = false;
     };
     std::map<TAuObject *, Sum> sums;
+    // Fonts by item: making a QFont is dear and items print many times.
+    std::map<const TFont *, QFont> fonts;
+
+    const QFont &fontOf(const TFont &f)
+    {
+        auto it = fonts.find(&f);
+        if (it == fonts.end())
+            it = fonts.emplace(&f, toFont(f)).first;
+        return it->second;
+    }
 
     Impl(TAuObject &r, TAuReportProps &p, ReportSources &s) : report(r), props(p), sources(s) {}
 
@@ -480,7 +490,7 @@ struct ReportEngine::Impl
         ReportItem &it = c.item;
         it.kind = ReportItem::Text;
         it.text = text;
-        it.font = toFont(font);
+        it.font = fontOf(font);
         it.color = ToQColor(font.Color);
         it.background = transparent ? QColor() : ToQColor(color);
         it.alignment = toAlignment(align);
@@ -646,7 +656,7 @@ struct ReportEngine::Impl
     {
         ReportItem &it = c.item;
         it.kind = ReportItem::Rich;
-        it.font = toFont(font);
+        it.font = fontOf(font);
         it.color = ToQColor(font.Color);
         it.background = ToQColor(color);
         it.alignment = toAlignment(align);
@@ -730,6 +740,9 @@ struct ReportEngine::Impl
             if (c.skip)
                 continue;
             c.item.rect.translate(x, y);
+            // White on a white band draws nothing visible, but costs in every PDF.
+            if (color == clWhite && c.item.background == QColor(Qt::white))
+                c.item.background = QColor();
             if (c.stretch && c.height > c.item.rect.height())
                 c.item.rect.setHeight(c.height);
             pg.items.push_back(std::move(c.item));

@@ -92,17 +92,30 @@ void paintImage(QPainter &p, const ReportItem &it)
 void PaintReportPage(QPainter &p, const ReportPage &page)
 {
     p.save();
+    // Font and pen change only where they differ: every change is a command
+    // in a PDF.
+    QFont font = p.font();
+    QColor color;
+    bool first = true;
     for (const ReportItem &it : page.items) {
         if (it.background.isValid() && it.kind != ReportItem::Shape)
             p.fillRect(it.rect, it.background);
         switch (it.kind) {
         case ReportItem::Text:
-            p.setFont(it.font);
-            p.setPen(it.color);
-            p.save();
-            p.setClipRect(it.rect, Qt::IntersectClip);
+            if (it.text.isEmpty())
+                break;
+            if (first || it.font != font) {
+                font = it.font;
+                p.setFont(font);
+            }
+            if (first || it.color != color || p.pen().style() != Qt::SolidLine ||
+                p.pen().widthF() > 1) {
+                color = it.color;
+                p.setPen(color);
+            }
+            first = false;
+            // drawText clips to the rectangle only when the text overflows it.
             p.drawText(it.rect, it.alignment | (it.wordWrap ? Qt::TextWordWrap : 0), it.text);
-            p.restore();
             break;
         case ReportItem::Rich: {
             QTextDocument doc;
@@ -124,7 +137,11 @@ void PaintReportPage(QPainter &p, const ReportPage &page)
         case ReportItem::Frame:
             break;
         }
-        paintFrame(p, it);
+        if (it.frame.DrawBottom || it.frame.DrawLeft || it.frame.DrawRight || it.frame.DrawTop ||
+            it.kind != ReportItem::Text) {
+            paintFrame(p, it);
+            first = true; // pen and font may have changed
+        }
     }
     p.restore();
 }

@@ -127,7 +127,8 @@ TRepPreviewForm::TRepPreviewForm(QWidget *parent) : QWidget(parent, Qt::Window)
     m_find = new QLineEdit(bar);
     m_find->setPlaceholderText(QStringLiteral("Find"));
     m_find->setClearButtonEnabled(true);
-    m_find->setMaximumWidth(200);
+    m_find->setMinimumWidth(140);
+    m_find->setMaximumWidth(220);
     m_find->setToolTip(QStringLiteral("Find text (Ctrl+F, F3 next, Shift+F3 previous)"));
     row->addWidget(m_find);
     connect(m_find, &QLineEdit::returnPressed, this, [this] { find(m_find->text()); });

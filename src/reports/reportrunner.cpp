@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
+#include <QScreen>
 
 namespace pw {
 
@@ -152,6 +153,9 @@ TRepPreviewForm *ReportRunner::preview(TAuObject &report, const ReportSources &b
     auto *form = new TRepPreviewForm(m_window);
     auto doc = std::make_shared<ReportDocument>();
     form->setDocument(doc);
+    // Sized as maximised also where no window manager maximises it.
+    if (QScreen *screen = form->screen())
+        form->resize(screen->availableGeometry().size());
     form->showMaximized();
     QPointer<TRepPreviewForm> guard(form);
     ReportSources sources = base;
