@@ -9,15 +9,19 @@
 #include "model/appstate.h"
 #include "platform/messagebox.h"
 #include "reports/reportbinding.h"
+#include "reports/reportframeform.h"
 #include "reports/reportpreview.h"
 #include "reports/reportrunner.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -273,6 +277,36 @@ private slots:
         // Printer set-up keeps its dialog to the command.
         runner.command(ctPrinterSetup, *m_report, 0, sources());
         QCOMPARE(m_dialogs, 1);
+    }
+
+    void frameEditorReturnsTheEditedFrame()
+    {
+        TQRFrame frame;
+        frame.Color = 0x123456; // a custom colour
+        frame.Style = 3;
+        frame.Width = 2;
+        frame.DrawTop = true;
+        for (bool ok : {true, false}) {
+            TReportFrameForm form;
+            form.setFrame(frame);
+            QCOMPARE(form.windowTitle(), QString("Frame"));
+            QCOMPARE(form.frame(), frame); // unchanged values come back as they were
+            form.colorList()->setCurrentIndex(form.colorList()->findText("clRed"));
+            form.widthEdit()->setValue(12000); // past the largest width
+            form.side("Draw Left")->setChecked(true);
+            form.side("Draw Top")->setChecked(false);
+            TQRFrame edited = frame;
+            QTimer::singleShot(0, &form, ok ? &QDialog::accept : &QDialog::reject);
+            const bool accepted = form.exec() == QDialog::Accepted;
+            QCOMPARE(accepted, ok);
+            if (accepted)
+                edited = form.frame();
+            QCOMPARE(edited.Color, ok ? 0x0000FF : 0x123456);
+            QCOMPARE(edited.Width, ok ? 9999 : 2);
+            QCOMPARE(edited.DrawLeft, ok);
+            QCOMPARE(edited.DrawTop, !ok);
+            QCOMPARE(edited.Style, quint8(3)); // the hidden style list keeps it
+        }
     }
 
     void printsToACupsPdfQueueWhereThereIsOne()
