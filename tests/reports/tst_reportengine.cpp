@@ -13,6 +13,7 @@
 #include "reports/reportengine.h"
 #include "reports/reportexport.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -324,6 +325,43 @@ TEST_F(ReportTest, BandOptions)
              EXPECT_EQ(seq.size(), kRows * 4);
              EXPECT_EQ(seq.mid(0, 8),
                        (QStringList{"D", "red", "green", "blue", "D", "red", "green", "blue"}));
+         }},
+        {"rich text, pictures and sums that cannot be evaluated",
+         [&](TAuObject &r, TAuObject &) {
+             TAuObject &title = bandNamed(r, "Title");
+             props<TAuRepRichTextProps>(add(title, otRepRichText, "Rich", 0, 0, 300, 20)).Rtf =
+                 "{\\rtf1\\ansi Hello {\\b bold} world}";
+             props<TAuRepRichTextProps>(add(title, otRepRichText, "Plain", 0, 20, 300, 20)).Rtf =
+                 "just words";
+             props<TAuRepImageProps>(add(title, otRepImage, "Junk")).Picture = {"TPngImage",
+                                                                                "not a picture"};
+             QImage image(8, 4, QImage::Format_RGB32);
+             image.fill(Qt::red);
+             QByteArray png;
+             QBuffer buffer(&png);
+             buffer.open(QIODevice::WriteOnly);
+             image.save(&buffer, "PNG");
+             props<TAuRepImageProps>(add(title, otRepImage, "Red")).Picture = {"TPngImage", png};
+             props<TAuRepExprProps>(add(title, otRepExpr, "Odd", 400, 0)).Expression =
+                 "SUM(Nowhere.amount)";
+         },
+         [&](const ReportDocument &doc) {
+             QStringList rich;
+             int images = 0;
+             bool emptySum = false;
+             for (const ReportItem &it : doc.pages[0].items) {
+                 if (it.kind == ReportItem::Rich)
+                     rich << it.text;
+                 if (it.kind == ReportItem::Image) {
+                     ++images;
+                     EXPECT_EQ(it.image.size(), QSize(8, 4));
+                 }
+                 emptySum |=
+                     it.kind == ReportItem::Text && it.rect.left() > 400 && it.text.isEmpty();
+             }
+             EXPECT_EQ(rich, (QStringList{"Hello bold world", "just words"}));
+             EXPECT_EQ(images, 1);
+             EXPECT_TRUE(emptySum);
          }},
         {"20 mm margins",
          [](TAuObject &r, TAuObject &) {
