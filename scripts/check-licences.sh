@@ -31,6 +31,7 @@ allowed=(
     'libcom-err2' 'libkeyutils1' 'libldap-2.5-0' 'libsasl2-2' 'libsasl2-modules-db'
     'libevent-*' 'libnss3' 'libnspr4' 'libasound2' 'libpulse0' 'libsndfile1'
     'libboost*'
+    'libxlsxwriter[0-9]*' libminizip1 # BSD; zlib licence
 )
 
 allowed_package() {

@@ -20,6 +20,9 @@ packages=(
     # disc images and writing (run as a separate process), and the image checks of the tests
     xorriso
     genisoimage
+    # reports: the spreadsheet writer, and the readers the tests check exports with
+    libxlsxwriter-dev
+    libwmf-bin poppler-utils python3-xlrd unrtf
 )
 
 missing=()

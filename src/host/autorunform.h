@@ -146,6 +146,10 @@ public:
     void dataSetCommand(const DataSetRequest &request) override;
     std::optional<bool> dataSetState(TAuObject &dataSet, DataSetQuery query) override;
     std::optional<bool> databaseConnected(const QString &connection) override;
+    // Reports (host/reporthost.cpp). Export by file name serves the report
+    // methods: filter ids 0 and 2 to 6; false when nothing was written.
+    void reportCommand(TCommandType command, TAuObject &report, qint32 output) override;
+    bool exportReport(TAuObject &report, int filterId, const QString &file);
 
     // Pass an object event on as the widgets do (tests drive pages this way).
     void objectEvent(TAuObject &object, EventKind kind, const QPoint &pos) override;

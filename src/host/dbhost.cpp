@@ -8,6 +8,7 @@
 #include "objects/props/dataawareprops.h"
 #include "objects/props/inputprops.h"
 #include "objects/widgets/dataawarewidgets.h"
+#include "reports/reportbinding.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -154,6 +155,9 @@ void PageDatabase::prepare()
         control->bindDataSet(source ? &source->dataSet() : nullptr,
                              list ? &list->dataSet() : nullptr);
     });
+    // (5) sums of reports get their expressions; reports find their data sets
+    // by name when they are laid out
+    BindReportObjects(*root, App().Project.AppScriptType);
 }
 
 // --- Commands ---------------------------------------------------------------------

@@ -17,6 +17,7 @@
 // Errors go to standard error with a non-zero exit status.
 #include "disccommands.h"
 #include "projectjson.h"
+#include "reportcommand.h"
 
 #include "model/appstate.h"
 #include "objects/props/objectcodec.h"
@@ -28,9 +29,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonDocument>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -49,7 +52,9 @@ int usage()
                "       pwtool build FILE [--output OUT] [--runtime EXE]\n"
                "       pwtool iso FILE OUT.iso [--label L]\n"
                "       pwtool drives\n"
-               "       pwtool burn FILE --drive ADDRESS [--label L] [--speed S]\n",
+               "       pwtool burn FILE --drive ADDRESS [--label L] [--speed S]\n"
+               "       pwtool report FILE PAGE OBJECT --format pdf|rtf|xls|xlsx|txt|wmf|csv "
+               "--out X\n",
                stderr);
     return 2;
 }
@@ -130,7 +135,13 @@ const std::map<QString, Setter> &setters()
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Reports lay out text with fonts, which needs a GUI application; it
+    // draws on no screen, so none is needed.
+    const bool report = argc > 1 && std::strcmp(argv[1], "report") == 0;
+    if (report && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app = report ? std::make_unique<QGuiApplication>(argc, argv)
+                                                   : std::make_unique<QCoreApplication>(argc, argv);
     platform::SetMessageHandler([](const platform::MessageRequest &r) {
         std::fprintf(stderr, "pwtool: %s: %s\n", qPrintable(r.caption), qPrintable(r.text));
         return platform::MessageResult::Ok;
@@ -144,6 +155,10 @@ int main(int argc, char **argv)
     const StorageContext ctx = DefaultStorageContext();
     AppState &state = App();
 
+    if (command == "report") {
+        const int status = RunReportCommand(args);
+        return status == 2 ? usage() : status;
+    }
     if (command == "dump" && args.size() == 3) {
         std::vector<std::unique_ptr<TPageData>> pages;
         if (!openProject(state, args.at(2), ctx) || !loadPages(state, pages, ctx))
