@@ -9,6 +9,7 @@
 #include "editors/richeditorform.h"
 #include "engine/executor.h"
 #include "host/autorunform.h"
+#include "host/desktopapplication.h"
 #include "model/appstate.h"
 #include "model/projectops.h"
 #include "objects/props/objectcodec.h"
@@ -168,10 +169,13 @@ int runBuiltApplication(QApplication &app, AppState &state)
 
     // The main page's close ends the loop; other pages do not keep it running.
     app.setQuitOnLastWindowClosed(false);
-    std::unique_ptr<TAutoRunForm> mainPage = StartDesktopApplication(state, PageExecutor());
+    DesktopApplication &application = DesktopApplication::instance();
+    std::unique_ptr<TAutoRunForm> mainPage = StartDesktopApplication(state, application.executor());
     // No main page while nothing asked the program to stop: the page did not
     // load, and the program ends on that failure.
-    int status = state.StopRequested || state.Project.Forms.isEmpty() ? EXIT_SUCCESS : EXIT_FAILURE;
+    int status = application.session().StopRequested || state.Project.Forms.isEmpty()
+                     ? EXIT_SUCCESS
+                     : EXIT_FAILURE;
     if (mainPage) {
         scheduleTestClick(*mainPage);
         status = app.exec();
@@ -226,8 +230,6 @@ int RunProgram(int argc, char **argv)
     state.DataFileName.clear();
     state.IsDesigner = false;
     state.ProjectChanged = false;
-    state.StopRequested = false;
-    state.PreviewRunning = false;
     state.OpenedFromCommandLine = false;
     state.NewProjectAtStart = false;
     state.IsWindows8OrLater = os.windows8OrLater;

@@ -6,9 +6,11 @@
 
 namespace pw {
 
-// The process-wide state: the one project and the flags and paths that start-up
-// fixes. There is one AppState per process (App()); functions that can work on
-// any instance take it as a parameter so that tests can use their own.
+// The project (with its connection settings and reader positions) and the facts
+// of the process that start-up fixes. While sessions run (RunSession) it stays
+// unchanged: what a run changes lives in its session. There is one AppState per
+// process (App()); functions that can work on any instance take it as a
+// parameter so that tests can use their own.
 struct AppState
 {
     TAutoRunProject Project;
@@ -16,8 +18,6 @@ struct AppState
     bool IsDesigner = false;
     QString DataFileName;
     bool ProjectChanged = false;
-    bool StopRequested = false;
-    bool PreviewRunning = false;
 
     // The database connections' stored settings, in project order. The live
     // connections are made from them by the database layer.
