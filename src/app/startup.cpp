@@ -9,7 +9,6 @@
 #include "editors/richeditorform.h"
 #include "engine/executor.h"
 #include "host/autorunform.h"
-#include "host/desktopapplication.h"
 #include "model/appstate.h"
 #include "model/projectops.h"
 #include "objects/props/objectcodec.h"
@@ -169,13 +168,12 @@ int runBuiltApplication(QApplication &app, AppState &state)
 
     // The main page's close ends the loop; other pages do not keep it running.
     app.setQuitOnLastWindowClosed(false);
-    DesktopApplication &application = DesktopApplication::instance();
-    std::unique_ptr<TAutoRunForm> mainPage = StartDesktopApplication(state, application.executor());
+    Executor &executor = PageExecutor();
+    std::unique_ptr<TAutoRunForm> mainPage = StartDesktopApplication(state, executor);
     // No main page while nothing asked the program to stop: the page did not
     // load, and the program ends on that failure.
-    int status = application.session().StopRequested || state.Project.Forms.isEmpty()
-                     ? EXIT_SUCCESS
-                     : EXIT_FAILURE;
+    int status = executor.session().StopRequested || state.Project.Forms.isEmpty() ? EXIT_SUCCESS
+                                                                                   : EXIT_FAILURE;
     if (mainPage) {
         scheduleTestClick(*mainPage);
         status = app.exec();

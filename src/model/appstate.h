@@ -6,16 +6,12 @@
 
 namespace pw {
 
-// The project (with its connection settings and reader positions) and the facts
-// of the process that start-up fixes. While sessions run (RunSession) it stays
-// unchanged: what a run changes lives in its session. There is one AppState per
-// process (App()); functions that can work on any instance take it as a
-// parameter so that tests can use their own.
-struct AppState
+// The project as the designer edits it and a run reads it: shared by every
+// session and unchanged while they run.
+struct ProjectState
 {
     TAutoRunProject Project;
 
-    bool IsDesigner = false;
     QString DataFileName;
     bool ProjectChanged = false;
 
@@ -27,7 +23,12 @@ struct AppState
     // connection count in DataFileName; web sessions re-read from there.
     qint64 VariablesPosition = -1;
     qint64 ConnectionsPosition = -1;
+};
 
+// What start-up finds out about the process.
+struct ProcessFacts
+{
+    bool IsDesigner = false;
     QString ProgramFolder;     // folder of the running executable, no trailing separator
     QString ProgramFileName;   // file name part of the running executable
     QString SettingsFile;      // designer only
@@ -36,7 +37,14 @@ struct AppState
     bool IsWindows8OrLater = false;
     bool OpenedFromCommandLine = false;
     bool NewProjectAtStart = false;
+};
 
+// The project with the facts of the process. What a run changes (the stop
+// flag, the variables, where its errors go) is not here but in its
+// RunSession. There is one AppState per process (App()); functions that can
+// work on any instance take it as a parameter so that tests can use their own.
+struct AppState : ProjectState, ProcessFacts
+{
     // Error boxes are shown in the designer and in desktop applications only.
     bool messagesAllowed() const { return IsDesigner || Project.ApplicationType == atNormal; }
 };
