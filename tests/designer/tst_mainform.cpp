@@ -8,6 +8,7 @@
 #include "host/autorunform.h"
 #include "model/appstate.h"
 #include "model/projectops.h"
+#include "model/runsession.h"
 #include "objects/props/objectcodec.h"
 #include "objects/props/panelprops.h"
 #include "platform/messagebox.h"
