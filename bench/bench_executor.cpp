@@ -35,7 +35,7 @@ TAuAction &add(TAuActions &list, TCommandType command, const QString &p1, const 
 
 struct Fixture
 {
-    explicit Fixture(TAppScriptType syntax) : host(state, 0)
+    explicit Fixture(TAppScriptType syntax) : host(session, 0)
     {
         state.Project.AppScriptType = syntax;
         state.Project.Forms.append().FormName = QStringLiteral("Form1");
@@ -55,6 +55,7 @@ struct Fixture
     }
 
     AppState state;
+    RunSession session{state};
     HeadlessHost host;
     TAuActions event;
     TVariable *counter = nullptr;
@@ -72,7 +73,7 @@ void BM_WhileLoop(benchmark::State &state)
 {
     const auto syntax = static_cast<TAppScriptType>(state.range(0));
     Fixture f(syntax);
-    Executor executor(f.state);
+    Executor executor(f.session);
     TAuAction &loop = add(f.event, ctWhileDo, f.name("running"));
     add(loop.Actions1, ctAdd, f.name("i"), f.name("i"), QStringLiteral("1"));
     add(loop.Actions1, ctLess, f.name("running"), f.name("i"), f.name("limit"));
@@ -92,7 +93,7 @@ void BM_CountedLoop(benchmark::State &state)
     const auto syntax = static_cast<TAppScriptType>(state.range(0));
     Fixture f(syntax);
     declare(f.event, "done", vtBoolean, 0);
-    Executor executor(f.state);
+    Executor executor(f.session);
     TAuAction &loop = add(f.event, ctLoop, f.name("count"), f.name("done"));
     add(loop.Actions1, ctAdd, f.name("i"), f.name("i"), QStringLiteral("1"));
     add(loop.Actions1, ctGreaterOrEqu, f.name("done"), f.name("i"), f.name("limit"));

@@ -167,10 +167,12 @@ int runBuiltApplication(QApplication &app, AppState &state)
 
     // The main page's close ends the loop; other pages do not keep it running.
     app.setQuitOnLastWindowClosed(false);
-    std::unique_ptr<TAutoRunForm> mainPage = StartDesktopApplication(state, PageExecutor());
+    Executor &executor = PageExecutor();
+    std::unique_ptr<TAutoRunForm> mainPage = StartDesktopApplication(state, executor);
     // No main page while nothing asked the program to stop: the page did not
     // load, and the program ends on that failure.
-    int status = state.StopRequested || state.Project.Forms.isEmpty() ? EXIT_SUCCESS : EXIT_FAILURE;
+    int status = executor.session().StopRequested || state.Project.Forms.isEmpty() ? EXIT_SUCCESS
+                                                                                   : EXIT_FAILURE;
     if (mainPage) {
         scheduleTestClick(*mainPage);
         status = app.exec();
@@ -225,8 +227,6 @@ int RunProgram(int argc, char **argv)
     state.DataFileName.clear();
     state.IsDesigner = false;
     state.ProjectChanged = false;
-    state.StopRequested = false;
-    state.PreviewRunning = false;
     state.OpenedFromCommandLine = false;
     state.NewProjectAtStart = false;
     state.IsWindows8OrLater = os.windows8OrLater;

@@ -6,20 +6,56 @@
 
 namespace pw {
 
+void MessageBoxSink::report(const QString &text, const QString &caption, SinkLevel level)
+{
+    platform::ShowMessage(text, caption,
+                          level == SinkLevel::Error ? platform::MessageIcon::Error
+                                                    : platform::MessageIcon::Information);
+}
+
+bool MessageBoxSink::ask(const QString &text, const QString &caption)
+{
+    platform::MessageRequest r;
+    r.text = text;
+    r.caption = caption;
+    r.icon = platform::MessageIcon::Question;
+    r.buttons = platform::MessageButtons::YesNo;
+    return platform::ShowMessage(r) == platform::MessageResult::Yes;
+}
+
 namespace {
 
-void show(const QString &text, const QString &caption, platform::MessageIcon icon)
+// The running session's sink, or message boxes outside a run; null when the
+// message policy keeps the message silent.
+ErrorSink *sinkOfRun()
 {
-    if (!App().messagesAllowed())
-        return;
-    platform::ShowMessage(text, caption, icon);
+    static MessageBoxSink boxes;
+    RunSession *session = RunSession::current();
+    if (!(session ? session->messagesAllowed() : App().messagesAllowed()))
+        return nullptr;
+    return session && session->errors() ? session->errors() : &boxes;
 }
 
 } // namespace
 
+bool ReportToSession(const QString &text, const QString &caption, SinkLevel level)
+{
+    ErrorSink *sink = sinkOfRun();
+    if (!sink)
+        return false;
+    sink->report(text, caption, level);
+    return true;
+}
+
+bool AskSession(const QString &text, const QString &caption)
+{
+    ErrorSink *sink = sinkOfRun();
+    return sink && sink->ask(text, caption);
+}
+
 void ShowErrorBox(const QString &text)
 {
-    show(text, QStringLiteral("Error"), platform::MessageIcon::Error);
+    ReportToSession(text, QStringLiteral("Error"), SinkLevel::Error);
 }
 
 QString ErrorCodeText(int systemCode, int placeCode)
@@ -52,18 +88,18 @@ void ReportFileErrorCode(int placeCode, const QString &fileName, int systemCode)
 
 void ShowDataVersionError()
 {
-    show(QStringLiteral("Invalid data, maybe software version problem."),
-         QStringLiteral("Data Error"), platform::MessageIcon::Information);
+    ReportToSession(QStringLiteral("Invalid data, maybe software version problem."),
+                    QStringLiteral("Data Error"), SinkLevel::Information);
 }
 
 void ShowInformation(const QString &text, const QString &caption)
 {
-    show(text, caption, platform::MessageIcon::Information);
+    ReportToSession(text, caption, SinkLevel::Information);
 }
 
 void ShowError(const QString &text, const QString &caption)
 {
-    show(text, caption, platform::MessageIcon::Error);
+    ReportToSession(text, caption, SinkLevel::Error);
 }
 
 } // namespace pw

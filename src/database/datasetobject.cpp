@@ -2,7 +2,7 @@
 
 #include "database/dbconnection.h"
 #include "database/dbmessages.h"
-#include "model/appstate.h"
+#include "model/runsession.h"
 #include "objects/props/dbprops.h"
 
 namespace pw {
@@ -197,7 +197,7 @@ void DataSetObject::setupFields()
     // The calculation list runs only when it has something to do: a data set
     // of many rows calculates each of them as it is read.
     TAuActions *calc =
-        p->CustomEvents.find(QStringLiteral("OnCalcFields"), App().Project.AppScriptType);
+        p->CustomEvents.find(QStringLiteral("OnCalcFields"), CurrentApp().Project.AppScriptType);
     if (calc && !calc->Actions.isEmpty() && !p->CalFields.isEmpty())
         m_dataSet.onCalcFields = [this] { m_env.fireEvent(*this, QStringLiteral("OnCalcFields")); };
     else
@@ -254,7 +254,7 @@ bool DataSetObject::prepareActivation(int errors)
         return false;
     }
     if (!m_connection->Connected()) {
-        if (!(App().IsDesigner && errors >= 1))
+        if (!(CurrentApp().IsDesigner && errors >= 1))
             return false;
         if (!DbAsk(QStringLiteral("The database connection ") + DbQuoted(p->DatabaseName) +
                        QStringLiteral(" is not connected. Open it?"),

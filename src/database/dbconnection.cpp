@@ -1,7 +1,7 @@
 #include "database/dbconnection.h"
 
 #include "database/dbmessages.h"
-#include "model/appstate.h"
+#include "model/runsession.h"
 #include "objects/props/connectionprops.h"
 #include "platform/fileaccess.h"
 #include "platform/system.h"
@@ -64,7 +64,7 @@ void TAuDBConnection::detach()
 QString TAuDBConnection::folder(int errors, bool *ok) const
 {
     *ok = true;
-    const AppState &app = App();
+    const AppState &app = CurrentApp();
     if (app.IsDesigner) {
         if (app.DataFileName.isEmpty()) {
             *ok = false;

@@ -1,7 +1,6 @@
 #include "database/dbmessages.h"
 
-#include "model/appstate.h"
-#include "platform/messagebox.h"
+#include "common/errorbox.h"
 
 namespace pw {
 
@@ -12,23 +11,15 @@ QString DbQuoted(const QString &value)
 
 void DbMessage(int errors, const QString &text, const QString &caption, DbIcon icon)
 {
-    if (errors != 1 || !App().messagesAllowed())
+    if (errors != 1)
         return;
-    platform::ShowMessage(text, caption,
-                          icon == DbIcon::Error ? platform::MessageIcon::Error
-                                                : platform::MessageIcon::Information);
+    ReportToSession(text, caption,
+                    icon == DbIcon::Error ? SinkLevel::Error : SinkLevel::Information);
 }
 
 bool DbAsk(const QString &text, const QString &caption)
 {
-    if (!App().messagesAllowed())
-        return false;
-    platform::MessageRequest r;
-    r.text = text;
-    r.caption = caption;
-    r.icon = platform::MessageIcon::Question;
-    r.buttons = platform::MessageButtons::YesNo;
-    return platform::ShowMessage(r) == platform::MessageResult::Yes;
+    return AskSession(text, caption);
 }
 
 } // namespace pw

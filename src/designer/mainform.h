@@ -26,6 +26,7 @@ class QTreeWidgetItem;
 namespace pw {
 
 struct AppState;
+class RunSession;
 class TAutoRunForm;
 class TEditForm;
 class TPaletteStrip;
@@ -70,6 +71,8 @@ public:
     // The program a build copies (this program; tests name the real designer).
     void setRuntimeExecutable(const QString &fileName) { m_runtimeExecutable = fileName; }
     void setTemplateFolder(const QString &folder) { m_templateFolder = folder; }
+    // The session of the preview that runs now; null when none does.
+    RunSession *previewSession() const { return m_preview; }
     QString templateFolder() const { return m_templateFolder; }
     // Frees the live database connections when the project is replaced.
     void setReleaseConnections(std::function<void()> release)
@@ -273,6 +276,7 @@ private:
     QAction *m_burnAction = nullptr;
     QAction *m_debugAction = nullptr;
     QPointer<QProcess> m_runProcess;
+    RunSession *m_preview = nullptr; // while a preview runs
 };
 
 } // namespace pw

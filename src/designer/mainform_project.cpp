@@ -3,9 +3,11 @@
 
 #include "designer/mainform.h"
 
+#include "common/errorbox.h"
 #include "common/graphics.h"
 #include "designer/cdmenudialogs.h"
 #include "designer/progressform.h"
+#include "engine/executor.h"
 #include "host/autorunform.h"
 #include "model/appstate.h"
 #include "model/projectops.h"
@@ -594,17 +596,16 @@ void TMainForm::startBuiltProgram(const QString &program)
 
 void TMainForm::previewPage(TPageData &&page, const QString &caption)
 {
-    // The project's variables as they are designed: a preview never changes them.
-    QByteArray saved;
+    // The preview is a run of its own: it works on a copy of the project's
+    // variables, so the design never changes, and its ctExit ends the preview
+    // only.
+    MessageBoxSink boxes;
+    RunSession session(m_state, &boxes);
+    session.Preview = true;
+    Executor executor(session, PageExecutor().methodInvoker());
+    m_preview = &session;
     {
-        OutStream out(&saved);
-        out.writeInt32(m_state.Project.Variables.count());
-        for (const TVariable &v : m_state.Project.Variables)
-            WriteVariable(out, v);
-    }
-    m_state.PreviewRunning = true;
-    {
-        TAutoRunForm form(m_state, PageExecutor());
+        TAutoRunForm form(m_state, executor);
         form.setObjectName(QStringLiteral("PreviewForm"));
         form.IsPreview = true;
         form.CloseFree = false;
@@ -615,15 +616,7 @@ void TMainForm::previewPage(TPageData &&page, const QString &caption)
         form.setWindowModality(Qt::ApplicationModal);
         m_dialogs->runModal(&form);
     }
-    m_state.PreviewRunning = false;
-    m_state.StopRequested = false;
-    m_state.Project.Variables.clear();
-    InStream in(saved);
-    qint32 count = 0;
-    if (in.readCount(count, 1))
-        for (qint32 i = 0; i < count; ++i)
-            if (!ReadVariable(in, m_state.Project.Variables.append()))
-                break;
+    m_preview = nullptr;
     refreshDesignImage();
 }
 

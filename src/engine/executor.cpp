@@ -109,7 +109,9 @@ struct Executor::Target
     int panel = -1; // a status-bar panel index, also beside a menu item
 };
 
-Executor::Executor(AppState &state, MethodInvoker *methods) : m_state(state), m_methods(methods) {}
+Executor::Executor(RunSession &session, MethodInvoker *methods)
+    : m_session(session), m_state(session.app()), m_methods(methods)
+{}
 
 bool Executor::mayCache(ActionHost &host) const
 {
@@ -125,15 +127,17 @@ Executor::Run Executor::runOf(ActionHost &host, ActionHost *modal, TVariable *lo
 
 void Executor::RunActions(TAuActions &list, ActionHost &host, ActionHost *modal, TVariable *locals)
 {
-    if (m_state.StopRequested)
+    if (m_session.StopRequested)
         return;
+    // Errors raised anywhere inside the run reach this session's sink.
+    RunSession::Scope scope(m_session);
     runList(list, runOf(host, modal, locals));
 }
 
 void Executor::runList(TAuActions &list, const Run &run)
 {
     ActionHost &host = run.host;
-    if (m_state.StopRequested)
+    if (m_session.StopRequested)
         return;
     if (host.m_runDepth == 0)
         host.clearRunAbandoned();
@@ -277,7 +281,7 @@ bool Executor::DoAction(TAuAction &action, ActionHost &page, ActionHost *modal, 
         break;
     }
     ExecuteApplicationAction(action, page, modal, locals);
-    if (m_state.StopRequested)
+    if (m_session.StopRequested)
         applyStopRule(page);
     return true;
 }
@@ -292,7 +296,7 @@ void Executor::ExecuteApplicationAction(TAuAction &action, ActionHost &host, Act
     }
     switch (command) {
     case ctExit:
-        m_state.StopRequested = true;
+        m_session.StopRequested = true;
         break;
     case ctShowPage:
     case ctShowPageModal:

@@ -4,6 +4,7 @@
 #include "engine/methodcall.h"
 #include "model/appstate.h"
 #include "model/records.h"
+#include "model/runsession.h"
 
 #include <QString>
 
@@ -13,23 +14,24 @@ namespace pw {
 
 // Runs action lists. One executor serves every page of a program; what it
 // reaches outside itself goes through the ActionHost it is given with each
-// list. The stop flag, the designer flag, the page table and the project's
-// custom methods come from the AppState it was made with (App() in the
-// program, an own instance in tests). An executor runs on one thread at a
-// time: a web application gives every session its own.
+// list. It runs for one session: the stop flag is the session's, the
+// designer flag, the page table and the project's custom methods come from
+// the session's project. An executor runs on one thread at a time: every
+// session has its own.
 class Executor
 {
 public:
-    explicit Executor(AppState &state, MethodInvoker *methods = nullptr);
+    explicit Executor(RunSession &session, MethodInvoker *methods = nullptr);
     Executor(const Executor &) = delete;
     Executor &operator=(const Executor &) = delete;
 
     AppState &state() const { return m_state; }
+    RunSession &session() const { return m_session; }
     // The method catalog; null makes method calls report that they are not available.
     void setMethodInvoker(MethodInvoker *methods) { m_methods = methods; }
     MethodInvoker *methodInvoker() const { return m_methods; }
 
-    // Runs the list's actions in order while StopRequested is clear and the
+    // Runs the list's actions in order while the session's stop flag is clear and the
     // event has not been abandoned (RaiseActionError). A list that starts
     // while nothing else runs on the host starts a new event. Each action goes
     // to DoAction when the host has a page, else to ExecuteApplicationAction.
@@ -106,8 +108,9 @@ private:
     TAuObject *findObject(TAuAction &action, const QString &name, ActionHost &host);
     TAuActions *findCustomMethod(TAuAction *action, const QString &name, ActionHost &host);
     bool mayCache(ActionHost &host) const;
-    bool stopped(ActionHost &host) const { return m_state.StopRequested || host.runAbandoned(); }
+    bool stopped(ActionHost &host) const { return m_session.StopRequested || host.runAbandoned(); }
 
+    RunSession &m_session;
     AppState &m_state;
     MethodInvoker *m_methods = nullptr;
     int m_nesting = 0;

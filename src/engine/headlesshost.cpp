@@ -87,8 +87,8 @@ QString valueText(ObjectSetting setting, const SettingValue &value)
 
 } // namespace
 
-HeadlessHost::HeadlessHost(AppState &state, int pageIndex, RunMode mode)
-    : m_state(state), m_pageIndex(pageIndex), m_mode(mode)
+HeadlessHost::HeadlessHost(RunSession &session, int pageIndex, RunMode mode)
+    : m_session(session), m_state(session.app()), m_pageIndex(pageIndex), m_mode(mode)
 {
     root.ObjectName = QStringLiteral("PagePanel");
 }
@@ -121,6 +121,7 @@ void HeadlessHost::showActionError(const QString &message)
 {
     errors.append(message);
     record(QStringLiteral("error ") + message);
+    m_session.report(message, QStringLiteral("Error"), SinkLevel::Error);
 }
 
 void HeadlessHost::setFormResult(qint32 result)
@@ -141,7 +142,7 @@ ActionHost *HeadlessHost::openPage(int index, PageOpenMode mode, bool anyKeyClos
                     closeAfterMs > 0 ? QStringLiteral(" after %1").arg(closeAfterMs) : QString()));
     if (mode != PageOpenMode::Modal)
         return nullptr;
-    auto page = std::make_unique<HeadlessHost>(m_state, index, m_mode);
+    auto page = std::make_unique<HeadlessHost>(m_session, index, m_mode);
     page->m_parent = this;
     page->m_modal = true;
     page->m_formResult = modalResults.isEmpty() ? 0 : modalResults.takeFirst();

@@ -2,6 +2,7 @@
 
 #include "engine/actionhost.h"
 #include "model/appstate.h"
+#include "model/runsession.h"
 
 #include <QHash>
 #include <QList>
@@ -28,14 +29,15 @@ public:
 // A host without windows, for tests and the command-line tool: it records
 // what a page would do (pages opened and closed, messages, objects set, shell
 // requests) as lines of text in log, answers messages from a script, and keeps
-// the state of objects in memory. Databases come from `databases` when set;
-// reports and charts keep the defaults: they say that they are not available.
+// the state of objects in memory. It runs for one session: the project
+// variables are the session's, and action errors also reach its sink. Databases come from
+// `databases` when set; reports and charts keep the defaults: they say that they are not available.
 class HeadlessHost : public ActionHost
 {
 public:
     // A host for the page of that index, or with no page (-1) for the
     // project's start and exit lists.
-    explicit HeadlessHost(AppState &state, int pageIndex = -1, RunMode mode = RunMode::Desktop);
+    explicit HeadlessHost(RunSession &session, int pageIndex = -1, RunMode mode = RunMode::Desktop);
     ~HeadlessHost() override;
 
     // The in-memory state of an object beside its record.
@@ -54,7 +56,7 @@ public:
     RunMode runMode() const override { return m_mode; }
     TAppScriptType scriptType() const override { return m_state.Project.AppScriptType; }
     OwnedList<TVariable> *pageVariables() override { return hasPage() ? &variables : nullptr; }
-    OwnedList<TVariable> *projectVariables() override { return &m_state.Project.Variables; }
+    OwnedList<TVariable> *projectVariables() override { return &m_session.Variables; }
     void showActionError(const QString &message) override;
 
     // ActionHost
@@ -95,6 +97,7 @@ public:
     void setModal(bool modal) { m_modal = modal; }
     bool closed() const { return m_closed; }
     AppState &appState() const { return m_state; }
+    RunSession &session() const { return m_session; }
 
     // The page's content; tests and the tool fill these.
     TAuObject root;
@@ -119,6 +122,7 @@ private:
     QString objectName(const TAuObject &object) const;
     void record(const QString &line);
 
+    RunSession &m_session;
     AppState &m_state;
     int m_pageIndex;
     RunMode m_mode;

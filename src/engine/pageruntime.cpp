@@ -21,7 +21,7 @@ PageRuntime::~PageRuntime() = default;
 
 bool PageRuntime::running() const
 {
-    return !m_state.IsDesigner || (m_state.PreviewRunning && IsPreview);
+    return !m_state.IsDesigner || (m_executor.session().Preview && IsPreview);
 }
 
 void PageRuntime::runList(TAuActions &list)
@@ -260,7 +260,7 @@ void PageRuntime::SetPasteObjectName(TAuObject &object, bool clear)
 
 RunMode PageRuntime::runMode() const
 {
-    if (m_state.IsDesigner && !m_state.PreviewRunning)
+    if (m_state.IsDesigner && !m_executor.session().Preview)
         return RunMode::Designer;
     return RunMode::Desktop;
 }
@@ -277,7 +277,7 @@ OwnedList<TVariable> *PageRuntime::pageVariables()
 
 OwnedList<TVariable> *PageRuntime::projectVariables()
 {
-    return &m_state.Project.Variables;
+    return &m_executor.session().Variables;
 }
 
 } // namespace pw

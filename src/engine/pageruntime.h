@@ -37,7 +37,9 @@ public:
 // lists), the timer rules, the lookups and the naming on the page. A host
 // (the desktop window, the designer's preview, a web page) derives from it,
 // draws the page and implements the window's part below: building objects,
-// fades, the platform's close, and the effects of ActionHost.
+// fades, the platform's close, and the effects of ActionHost. The page runs in
+// its executor's session: the project variables, the stop flag and whether it
+// is a preview are that session's.
 //
 // Every programmatic close and page change is deferred through the scheduler
 // so that it happens after the running event; neither happens while one of

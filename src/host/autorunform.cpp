@@ -19,7 +19,6 @@
 #include "objects/widgets/control.h"
 #include "objects/widgets/listwidgets.h"
 #include "objects/widgets/picture.h"
-#include "platform/messagebox.h"
 #include "storage/projectfile.h"
 #include "storage/records.h"
 
@@ -269,7 +268,7 @@ void TAutoRunForm::createWindow()
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_view = new PageView(this, m_state.IsDesigner && !m_state.PreviewRunning, this);
+    m_view = new PageView(this, m_state.IsDesigner && !m_executor.session().Preview, this);
     layout->addWidget(m_view);
     // Key releases reach the page before its controls.
     m_app.watchKeys();
@@ -553,7 +552,7 @@ PageNameSource TAutoRunForm::names() const
 
 void TAutoRunForm::showActionError(const QString &message)
 {
-    platform::ShowMessage(message, QStringLiteral("Error"), platform::MessageIcon::Error);
+    m_executor.session().report(message, QStringLiteral("Error"), SinkLevel::Error);
 }
 
 // --- Pages ------------------------------------------------------------------------

@@ -37,7 +37,7 @@ protected:
 } // namespace
 
 DesktopApplication::DesktopApplication(AppState &state)
-    : m_state(state), m_executor(state, &m_catalog)
+    : m_state(state), m_session(state, &m_boxes), m_executor(m_session, &m_catalog)
 {}
 
 DesktopApplication::~DesktopApplication()
@@ -105,7 +105,7 @@ void DesktopApplication::pageGone(TAutoRunForm *page)
 
 RunMode DesktopApplication::runMode() const
 {
-    if (m_state.IsDesigner && !m_state.PreviewRunning)
+    if (m_state.IsDesigner && !m_session.Preview)
         return RunMode::Designer;
     return RunMode::Desktop;
 }
@@ -117,12 +117,12 @@ TAppScriptType DesktopApplication::scriptType() const
 
 OwnedList<TVariable> *DesktopApplication::projectVariables()
 {
-    return &m_state.Project.Variables;
+    return &m_session.Variables;
 }
 
 void DesktopApplication::showActionError(const QString &message)
 {
-    platform::ShowMessage(message, QStringLiteral("Error"), platform::MessageIcon::Error);
+    m_session.report(message, QStringLiteral("Error"), SinkLevel::Error);
 }
 
 // --- Pages ------------------------------------------------------------------------
@@ -266,14 +266,15 @@ std::unique_ptr<TAutoRunForm> DesktopApplication::start()
 {
     AppState &state = m_state;
     const TAutoRunProject &p = state.Project;
-    if (!state.StopRequested && p.ApplicationType == atNormal && !p.UserName.isEmpty()) {
+    m_session.restart();
+    if (p.ApplicationType == atNormal && !p.UserName.isEmpty()) {
         if (!TLoginForm::Run(p))
-            state.StopRequested = true;
+            m_session.StopRequested = true;
     }
     // The start list runs on the application itself: no page, no window.
-    if (!state.StopRequested)
+    if (!m_session.StopRequested)
         m_executor.RunEvent(state.Project.OnStartActions, *this);
-    if (state.StopRequested || state.Project.Forms.isEmpty())
+    if (m_session.StopRequested || state.Project.Forms.isEmpty())
         return nullptr;
     auto main = std::make_unique<TAutoRunForm>(state, m_executor);
     setMainPage(main.get());

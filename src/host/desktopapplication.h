@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/errorbox.h"
 #include "engine/actionhost.h"
 #include "engine/executor.h"
 #include "methods/methodcatalog.h"
@@ -18,7 +19,8 @@ class TAutoRunForm;
 // background. It is also the host without a page that the project's start and
 // exit lists run on, so they need no window; the effects that belong to the
 // whole application (page windows, messages, the shell, minimizing) live
-// here and the page windows pass them on.
+// here and the page windows pass them on. Its session is the program's run:
+// the stop flag, the project variables, and errors shown as message boxes.
 class DesktopApplication : public ActionHost
 {
 public:
@@ -30,11 +32,12 @@ public:
     static DesktopApplication &instance();
 
     AppState &state() const { return m_state; }
+    RunSession &session() { return m_session; }
     Executor &executor() { return m_executor; }
 
-    // Login, start list, then the main page showing page 0. Null when the
-    // program is to end (login failed, an exit among the start actions, no
-    // page).
+    // A new session (variables copied from the project as it is now), login,
+    // start list, then the main page showing page 0. Null when the program is
+    // to end (login failed, an exit among the start actions, no page).
     std::unique_ptr<TAutoRunForm> start();
 
     TAutoRunForm *mainPage() const;
@@ -82,6 +85,8 @@ public:
 
 private:
     AppState &m_state;
+    MessageBoxSink m_boxes;
+    RunSession m_session;
     MethodCatalog m_catalog;
     Executor m_executor;
     QPointer<TAutoRunForm> m_mainPage;

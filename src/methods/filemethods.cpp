@@ -6,7 +6,7 @@
 #include "methods/datetimeformat.h"
 #include "methods/families_p.h"
 #include "methods/inifile.h"
-#include "model/appstate.h"
+#include "model/runsession.h"
 #include "platform/fileaccess.h"
 #include "platform/system.h"
 
@@ -37,7 +37,7 @@ QString withoutTrailingSeparator(QString path)
 
 QString applicationDir()
 {
-    const AppState &app = App();
+    const AppState &app = CurrentApp();
     if (app.IsDesigner)
         return FolderOf(app.DataFileName);
     if (!app.ProgramFolder.isEmpty())

@@ -6,18 +6,14 @@
 
 namespace pw {
 
-// The process-wide state: the one project and the flags and paths that start-up
-// fixes. There is one AppState per process (App()); functions that can work on
-// any instance take it as a parameter so that tests can use their own.
-struct AppState
+// The project as the designer edits it and a run reads it: shared by every
+// session and unchanged while they run.
+struct ProjectState
 {
     TAutoRunProject Project;
 
-    bool IsDesigner = false;
     QString DataFileName;
     bool ProjectChanged = false;
-    bool StopRequested = false;
-    bool PreviewRunning = false;
 
     // The database connections' stored settings, in project order. The live
     // connections are made from them by the database layer.
@@ -27,7 +23,12 @@ struct AppState
     // connection count in DataFileName; web sessions re-read from there.
     qint64 VariablesPosition = -1;
     qint64 ConnectionsPosition = -1;
+};
 
+// What start-up finds out about the process.
+struct ProcessFacts
+{
+    bool IsDesigner = false;
     QString ProgramFolder;     // folder of the running executable, no trailing separator
     QString ProgramFileName;   // file name part of the running executable
     QString SettingsFile;      // designer only
@@ -36,7 +37,14 @@ struct AppState
     bool IsWindows8OrLater = false;
     bool OpenedFromCommandLine = false;
     bool NewProjectAtStart = false;
+};
 
+// The project with the facts of the process. What a run changes (the stop
+// flag, the variables, where its errors go) is not here but in its
+// RunSession. There is one AppState per process (App()); functions that can
+// work on any instance take it as a parameter so that tests can use their own.
+struct AppState : ProjectState, ProcessFacts
+{
     // Error boxes are shown in the designer and in desktop applications only.
     bool messagesAllowed() const { return IsDesigner || Project.ApplicationType == atNormal; }
 };

@@ -593,7 +593,8 @@ TEST_P(DataSetTest, ActionCommandsOnAHeadlessPage)
 {
     App().Project.Forms.clear();
     App().Project.Forms.append().FormName = "Page1";
-    HeadlessHost host(App(), 0);
+    RunSession session(App());
+    HeadlessHost host(session, 0);
     TAuObject &cust = host.root.Objects.append();
     cust.ObjectName = "Cust";
     cust.ObjectType = otDBTable;
@@ -623,7 +624,7 @@ TEST_P(DataSetTest, ActionCommandsOnAHeadlessPage)
     act(list, ctDataSetNext, "Cust");
     act(list, ctSetDataSetFieldValue, "Cust", "name", "Edit1");
     act(list, ctDataSetPost, "Cust");
-    Executor executor(App());
+    Executor executor(session);
     executor.RunEvent(list, host);
     EXPECT_EQ(scalar("SELECT name FROM " + t("customers") + " WHERE id = 2").toString(), "Zed");
     EXPECT_TRUE(host.log.contains("event Cust AfterPost")) << host.log.join('\n').toStdString();

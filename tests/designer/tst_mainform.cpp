@@ -8,6 +8,7 @@
 #include "host/autorunform.h"
 #include "model/appstate.h"
 #include "model/projectops.h"
+#include "model/runsession.h"
 #include "objects/props/objectcodec.h"
 #include "objects/props/panelprops.h"
 #include "platform/messagebox.h"
@@ -124,8 +125,6 @@ protected:
         s.IsDesigner = true;
         s.DataFileName.clear();
         s.ProjectChanged = false;
-        s.StopRequested = false;
-        s.PreviewRunning = false;
         s.ProgramFolder = dir.filePath(QStringLiteral("bin"));
         s.SettingsFile = dir.filePath(QStringLiteral("settings/Pagewright.ini"));
         s.LocalSettingsFile = dir.filePath(QStringLiteral("bin/Pagewright.ini"));
@@ -571,15 +570,15 @@ TEST_F(MainFormTest, PreviewRunsThePageAndKeepsTheProjectVariables)
     int seen = -1;
     bool previewRunning = false;
     dialogs->whileModal = [&](QWidget *window) {
-        seen = App().Project.Variables[0].IntValue;
-        previewRunning = App().PreviewRunning;
+        seen = form->previewSession()->Variables[0].IntValue;
+        previewRunning = form->previewSession()->Preview;
         EXPECT_NE(window, host.get());
     };
     trigger("Form", "Preview Form...");
     EXPECT_EQ(dialogs->modalRuns, 1);
     EXPECT_EQ(seen, 5) << "the page's show list ran in the preview";
     EXPECT_TRUE(previewRunning);
-    EXPECT_FALSE(App().PreviewRunning);
+    EXPECT_FALSE(form->previewSession());
     ASSERT_EQ(App().Project.Variables.count(), 1);
     EXPECT_EQ(App().Project.Variables[0].IntValue, 1);
     EXPECT_EQ(App().Project.Variables[0].VarName, "Counter");

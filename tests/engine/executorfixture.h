@@ -61,7 +61,8 @@ inline TMenuItemData &menuItem(OwnedList<TMenuItemData> &list, const QString &na
 struct PageFixture
 {
     explicit PageFixture(TAppScriptType syntax, int page = 1, RunMode mode = RunMode::Desktop)
-        : host((state.Project.AppScriptType = syntax, state), page, mode), executor(state)
+        : session((state.Project.AppScriptType = syntax, state)), host(session, page, mode),
+          executor(session)
     {
         for (const char *name : {"Form1", "Form2", "Form3"})
             state.Project.Forms.append().FormName = QString::fromLatin1(name);
@@ -98,6 +99,7 @@ struct PageFixture
     }
 
     AppState state;
+    RunSession session;
     HeadlessHost host;
     Executor executor;
     TAuActions event;

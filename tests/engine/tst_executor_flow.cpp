@@ -47,7 +47,7 @@ TEST(ExecutorFlow, ConditionsOnVariables)
     }
     // Page and project variables are found after the locals, in both conventions.
     PageFixture prefixed(apstNone);
-    declare(prefixed.state.Project.Variables, QStringLiteral("Ok"), vtBoolean, -1);
+    declare(prefixed.session.Variables, QStringLiteral("Ok"), vtBoolean, -1);
     branching(prefixed.event, -1, QStringLiteral("~~Ok"));
     branching(prefixed.event, -1, QStringLiteral("~Ok")); // "~" is a page or local name
     EXPECT_EQ(joined(prefixed.run()), QStringLiteral("result 1"));
@@ -186,7 +186,7 @@ TEST(ExecutorFlow, CustomMethodsCallEachOther)
         bump.StringParam = QStringLiteral("Bump");
         bump.Variables.VarType = vtArray;
         declare(bump.Variables.ArrayValue, QStringLiteral("i"), vtInteger);
-        declare(f.state.Project.Variables, QStringLiteral("total"), vtInteger);
+        declare(f.session.Variables, QStringLiteral("total"), vtInteger);
         act(bump, ctAdd, total, total, QStringLiteral("10"));
         act(bump, ctAdd, local, local, QStringLiteral("1"));
         TAuActions &twice = f.host.customMethods.ActionsGroup.append();
@@ -200,7 +200,7 @@ TEST(ExecutorFlow, CustomMethodsCallEachOther)
             syntax == apstNone ? QStringLiteral("Twice") : QStringLiteral("TWICE"));
         act(f.event, ctCallCustomMethod, QStringLiteral("twice_")); // no such method
         f.run();
-        EXPECT_EQ(f.state.Project.Variables[0].IntValue, 20) << syntax;
+        EXPECT_EQ(f.session.Variables[0].IntValue, 20) << syntax;
         EXPECT_EQ(i.IntValue, 0);
         EXPECT_EQ(bump.Variables.ArrayValue[0].IntValue, 2);
         // Exact names in prefixed syntax: "twice" is not "Twice".
@@ -253,7 +253,7 @@ TEST(ExecutorFlow, ExitStopsEveryListAndNoListRunsAgain)
     // the loop goes on; in the third the exit comes.
     EXPECT_EQ(joined(f.run()), QStringLiteral("result 8; result 8; close main"));
     EXPECT_EQ(i.IntValue, 3);
-    EXPECT_TRUE(f.state.StopRequested);
+    EXPECT_TRUE(f.session.StopRequested);
     // From now on nothing runs, not even a close list.
     f.host.log.clear();
     f.executor.RunEvent(f.event, f.host);
@@ -285,7 +285,7 @@ TEST(ExecutorFlow, WhereTheStopRuleCloses)
         act(f.event, ctExit);
         act(f.event, ctClosePage);
         EXPECT_EQ(joined(f.run()), QLatin1String(r.log));
-        EXPECT_TRUE(f.state.StopRequested);
+        EXPECT_TRUE(f.session.StopRequested);
     }
 }
 
@@ -294,8 +294,9 @@ TEST(ExecutorFlow, ProjectListsRunWithoutAPage)
     AppState state;
     state.Project.AppScriptType = apstNone;
     state.Project.Forms.append().FormName = QStringLiteral("Main");
-    HeadlessHost app(state);
-    Executor executor(state);
+    RunSession session(state);
+    HeadlessHost app(session);
+    Executor executor(session);
     TAuActions start;
     start.Variables.VarType = vtArray;
     TVariable &i = declare(start.Variables.ArrayValue, QStringLiteral("i"), vtInteger);

@@ -89,11 +89,11 @@ TAuAction &act(TAuActions &list, TCommandType command, const QString &p1 = {})
 class ApplicationSide : public ActionHost
 {
 public:
-    ApplicationSide(AppState &state, QStringList &log) : m_state(state), m_log(log) {}
+    ApplicationSide(RunSession &session, QStringList &log) : m_session(session), m_log(log) {}
     RunMode runMode() const override { return RunMode::Desktop; }
     TAppScriptType scriptType() const override { return apstNone; }
     OwnedList<TVariable> *pageVariables() override { return nullptr; }
-    OwnedList<TVariable> *projectVariables() override { return &m_state.Project.Variables; }
+    OwnedList<TVariable> *projectVariables() override { return &m_session.Variables; }
     void showActionError(const QString &message) override { m_log << "error " + message; }
     bool hasPage() const override { return false; }
     void setFormResult(qint32) override {}
@@ -117,7 +117,7 @@ public:
     std::optional<SelectionState> selection(TAuObject &) override { return std::nullopt; }
 
 private:
-    AppState &m_state;
+    RunSession &m_session;
     QStringList &m_log;
 };
 
@@ -244,9 +244,10 @@ protected:
 
     QStringList log;
     AppState state;
-    Executor executor{state};
+    RunSession session{state};
+    Executor executor{session};
     ManualScheduler scheduler{log};
-    ApplicationSide application{state, log};
+    ApplicationSide application{session, log};
     FakePage page{state, executor, scheduler, log};
 };
 

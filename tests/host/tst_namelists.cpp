@@ -182,8 +182,9 @@ TEST(NameListsAndSetters, OfferWhatTheExecutorSets)
 {
     AppState state;
     state.Project.Forms.append().FormName = "Form1";
-    HeadlessHost host(state, 0);
-    Executor executor(state);
+    RunSession session(state);
+    HeadlessHost host(session, 0);
+    Executor executor(session);
     for (int t = 0; t < ObjectTypeCount; ++t) {
         TAuObject &o = host.root.Objects.append();
         o.ObjectType = TObjectType(t);

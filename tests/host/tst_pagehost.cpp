@@ -67,8 +67,7 @@ protected:
         s.Project = TAutoRunProject();
         s.Project.AppScriptType = apstNone;
         s.IsDesigner = false;
-        s.PreviewRunning = false;
-        s.StopRequested = false;
+        PageExecutor().session().restart();
         s.DataFileName.clear();
         SetScreenGeometry(&m_screen);
         SetFadeStepDelayForTesting(0);
@@ -369,7 +368,7 @@ TEST_F(PageHost, ThreeWrongLoginsEndWithoutPageOrStartActions)
         });
         std::unique_ptr<TAutoRunForm> main = StartDesktopApplication(App(), executor());
         EXPECT_EQ(main != nullptr, row.started);
-        EXPECT_EQ(App().StopRequested, !row.started);
+        EXPECT_EQ(executor().session().StopRequested, !row.started);
         EXPECT_EQ(messages.contains("Test: started"), row.started);
         EXPECT_EQ(messages.count("App: No."), row.passwords.size() - (row.started ? 1 : 0));
         for (const QString &m : std::as_const(messages))
