@@ -8,6 +8,7 @@
 #include "database/generalform.h"
 #include "database/headlessdatabase.h"
 #include "engine/headlesshost.h"
+#include "model/runsession.h"
 #include "model/appstate.h"
 #include "reports/reportbinding.h"
 #include "reports/reportengine.h"
@@ -72,7 +73,7 @@ protected:
         s.DBConnections.clear();
         s.DBConnections.append(shopConnection(".\\shop.db"));
         m_form = std::make_unique<TGeneralForm>();
-        m_host = std::make_unique<HeadlessHost>(s, 0);
+        m_host = std::make_unique<HeadlessHost>(m_session, 0);
         m_report = &buildShopPage(m_host->root);
     }
     void TearDown() override
@@ -108,6 +109,7 @@ protected:
 
     QTemporaryDir m_dir;
     std::unique_ptr<TGeneralForm> m_form;
+    RunSession m_session{App()};
     std::unique_ptr<HeadlessHost> m_host;
     std::unique_ptr<HeadlessDatabase> m_db;
     TAuObject *m_report = nullptr;
@@ -385,7 +387,7 @@ TEST_F(ReportTest, BandOptions)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         m_db.reset();
-        m_host = std::make_unique<HeadlessHost>(App(), 0);
+        m_host = std::make_unique<HeadlessHost>(m_session, 0);
         m_report = &buildShopPage(m_host->root);
         c.change(*m_report, m_host->root);
         const ReportDocument doc = layout();

@@ -6,6 +6,7 @@
 #include "database/generalform.h"
 #include "database/headlessdatabase.h"
 #include "engine/headlesshost.h"
+#include "model/runsession.h"
 #include "model/appstate.h"
 #include "platform/messagebox.h"
 #include "reports/reportbinding.h"
@@ -38,6 +39,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_tmp;
     QTemporaryDir *m_dirp = nullptr;
     std::unique_ptr<TGeneralForm> m_form;
+    RunSession m_session{App()};
     std::unique_ptr<HeadlessHost> m_host;
     std::unique_ptr<HeadlessDatabase> m_db;
     TAuObject *m_report = nullptr;
@@ -73,7 +75,7 @@ private slots:
         s.DBConnections.clear();
         s.DBConnections.append(shopConnection(".\\shop.db"));
         m_form = std::make_unique<TGeneralForm>();
-        m_host = std::make_unique<HeadlessHost>(s, 0);
+        m_host = std::make_unique<HeadlessHost>(m_session, 0);
         m_report = &buildShopPage(m_host->root);
         m_db = std::make_unique<HeadlessDatabase>(*m_host);
         m_db->prepare();

@@ -4,6 +4,7 @@
 #include "database/generalform.h"
 #include "database/headlessdatabase.h"
 #include "engine/headlesshost.h"
+#include "model/runsession.h"
 #include "engine/targets.h"
 #include "model/appstate.h"
 #include "model/pagedata.h"
@@ -90,7 +91,8 @@ int RunReportCommand(const QStringList &args)
     if (!LoadPage(state.Project.Forms[size_t(pageIndex)], page, state, ctx))
         return fail(QStringLiteral("page \"%1\" cannot be read").arg(pageName));
 
-    HeadlessHost host(state, pageIndex);
+    RunSession session(state);
+    HeadlessHost host(session, pageIndex);
     host.root.Properties = std::move(page.PanelObject->Properties);
     host.root.Objects = std::move(page.PanelObject->Objects);
     TAuObject *report = FindPageObject(&host.root, objectName, host.scriptType());
