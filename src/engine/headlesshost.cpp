@@ -411,16 +411,17 @@ void HeadlessObjectState::applySetting(ObjectSetting setting, const SettingValue
         hasPicture = value.picture && !value.picture->isEmpty();
         break;
     case ObjectSetting::Selected:
-        if (items)
-            itemIndex = value.number >= 0 && value.number < itemCount ? value.number : -1;
-        else
+        // An index outside the items changes nothing, as in a list control.
+        if (!items)
             checked = true;
+        else if (value.number >= 0 && value.number < itemCount)
+            itemIndex = value.number;
         break;
     case ObjectSetting::Unselected:
-        if (items)
-            itemIndex = -1;
-        else
+        if (!items)
             checked = false;
+        else if (value.number < 0 || itemIndex == value.number)
+            itemIndex = -1;
         break;
     }
     TObjectProps *props = m_record.Properties.get();

@@ -266,12 +266,18 @@ void TAuListBox::applySetting(ObjectSetting setting, const SettingValue &value)
         TAuControl::applySetting(setting, value);
         return;
     }
-    const bool on = setting == ObjectSetting::Selected;
+    // Unselecting without an index (what the setter sends) clears the choice.
+    if (setting == ObjectSetting::Unselected && value.number < 0) {
+        setCurrentRow(-1);
+        clearSelection();
+        return;
+    }
     if (value.number < 0 || value.number >= count())
         return;
     // One chosen item: it is the current one, which the list's value and the
     // ObjectSelected condition read. With multi-select, items join or leave
     // the selection.
+    const bool on = setting == ObjectSetting::Selected;
     if (selectionMode() == SingleSelection) {
         if (on)
             setCurrentRow(value.number);
@@ -337,7 +343,8 @@ void TAuComboBox::applySetting(ObjectSetting setting, const SettingValue &value)
         if (value.number >= 0 && value.number < count())
             setCurrentIndex(value.number);
     } else if (setting == ObjectSetting::Unselected) {
-        if (currentIndex() == value.number)
+        // Without an index (what the setter sends) the choice is cleared.
+        if (value.number < 0 || currentIndex() == value.number)
             setCurrentIndex(-1);
     } else {
         TAuControl::applySetting(setting, value);
