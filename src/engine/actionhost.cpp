@@ -1,5 +1,8 @@
 #include "engine/actionhost.h"
 
+#include "engine/methodcall.h"
+#include "engine/objectstate.h"
+
 #include <QFileInfo>
 #include <QUrl>
 
@@ -24,12 +27,88 @@ void ActionHost::objectsChanged()
     m_objectsGeneration = NewGeneration();
 }
 
-void *ActionHost::statusPanelInstance(int index)
+// --- Method targets -----------------------------------------------------------------
+
+MethodTarget MethodTarget::application()
 {
-    OwnedList<TStatusPanelData> *panels = statusPanels();
-    if (!panels || index < 0 || index >= panels->count())
-        return nullptr;
-    return &(*panels)[static_cast<std::size_t>(index)];
+    return {Kind::Application, nullptr, nullptr};
+}
+
+MethodTarget MethodTarget::page(ActionHost &page)
+{
+    return {Kind::Page, &page, &page};
+}
+
+MethodTarget MethodTarget::object(TAuObject &object, ObjectState *state)
+{
+    MethodTarget t(Kind::Object, &object, object.ObjectControl.data());
+    t.m_state = state;
+    return t;
+}
+
+MethodTarget MethodTarget::menuItem(TMenuItemData &item)
+{
+    return {Kind::MenuItem, &item, &item};
+}
+
+MethodTarget MethodTarget::statusPanel(TStatusPanelData *panel)
+{
+    return {Kind::StatusPanel, panel, panel};
+}
+
+MethodTarget MethodTarget::reference(void *object)
+{
+    return {Kind::Reference, object, object};
+}
+
+ActionHost *MethodTarget::asPage() const
+{
+    return static_cast<ActionHost *>(recordOf(Kind::Page));
+}
+
+TAuObject *MethodTarget::asObject() const
+{
+    return static_cast<TAuObject *>(recordOf(Kind::Object));
+}
+
+ObjectState *MethodTarget::objectState() const
+{
+    return m_kind == Kind::Object ? m_state : nullptr;
+}
+
+TMenuItemData *MethodTarget::asMenuItem() const
+{
+    return static_cast<TMenuItemData *>(recordOf(Kind::MenuItem));
+}
+
+TStatusPanelData *MethodTarget::asStatusPanel() const
+{
+    return static_cast<TStatusPanelData *>(recordOf(Kind::StatusPanel));
+}
+
+ObjectState::~ObjectState() = default;
+
+ObjectState *ActionHost::objectState(TAuObject &)
+{
+    return nullptr;
+}
+
+void ActionHost::setObject(TAuObject &object, ObjectSetting setting, const SettingValue &value)
+{
+    ObjectState *state = objectState(object);
+    if (!state)
+        return;
+    if (setting == ObjectSetting::Enabled)
+        object.Enable = value.flag;
+    else if (setting == ObjectSetting::Visible)
+        object.Visible = value.flag;
+    state->applySetting(setting, value);
+}
+
+std::optional<SelectionState> ActionHost::selection(TAuObject &object)
+{
+    const ObjectState *state = objectState(object);
+    return state ? state->stateSelection() : std::nullopt;
 }
 
 void ActionHost::reportUnavailable(const QString &what)

@@ -12,6 +12,8 @@
 
 namespace pw {
 
+class ObjectState;
+
 // How a page is opened: the values are the mode numbers of OpenPage.
 enum class PageOpenMode
 {
@@ -170,21 +172,19 @@ public:
     virtual void shellExecute(const ShellRequest &request) = 0;
 
     // --- Objects ------------------------------------------------------------
+    // The run-time state of a page object (objectstate.h); null when the
+    // object has none here (not built, or a host without objects).
+    virtual ObjectState *objectState(TAuObject &object);
     // The executor has checked that the setting applies to the object's type.
-    virtual void setObject(TAuObject &object, ObjectSetting setting, const SettingValue &value) = 0;
+    // By default the record's Enable and Visible change and the object's
+    // state applies the setting.
+    virtual void setObject(TAuObject &object, ObjectSetting setting, const SettingValue &value);
     virtual void setMenuItem(TMenuItemData &item, ObjectSetting setting,
                              const SettingValue &value) = 0;
     virtual void setStatusPanelText(int index, const QString &text) = 0;
     // Null for objects that have no checked state or selected item.
-    virtual std::optional<SelectionState> selection(TAuObject &object) = 0;
+    virtual std::optional<SelectionState> selection(TAuObject &object);
     virtual bool menuItemChecked(const TMenuItemData &item) { return item.Checked; }
-
-    // What a method call gets as its target (MethodCall::instance).
-    virtual void *applicationInstance() { return nullptr; }
-    virtual void *pageInstance() { return this; }
-    virtual void *objectInstance(TAuObject &object) { return object.ObjectControl.data(); }
-    virtual void *menuItemInstance(TMenuItemData &item) { return &item; }
-    virtual void *statusPanelInstance(int index);
 
     // --- Databases, reports, charts ----------------------------------------
     virtual void databaseCommand(TCommandType command, const QString &connection);

@@ -656,24 +656,29 @@ void Executor::callObjectMethod(TAuAction &action, ActionHost &page, TVariable *
     switch (t.kind) {
     case tkApplication:
         call.familyCode = -1;
-        call.instance = page.applicationInstance();
+        call.instance = MethodTarget::application();
         break;
     case tkPage:
         call.familyCode = -2;
-        call.instance = page.pageInstance();
+        call.instance = MethodTarget::page(page);
         break;
     case tkObject:
         call.familyCode = t.object->ObjectType;
-        call.instance = page.objectInstance(*t.object);
+        call.instance = MethodTarget::object(*t.object, page.objectState(*t.object));
         break;
     case tkMenuItem:
         call.familyCode = -6;
-        call.instance = page.menuItemInstance(*t.menuItem);
+        call.instance = MethodTarget::menuItem(*t.menuItem);
         break;
-    case tkStatusPanel:
+    case tkStatusPanel: {
         call.familyCode = -7;
-        call.instance = page.statusPanelInstance(t.panel);
+        OwnedList<TStatusPanelData> *panels = page.statusPanels();
+        call.instance =
+            MethodTarget::statusPanel(panels && t.panel >= 0 && t.panel < panels->count()
+                                          ? &(*panels)[static_cast<std::size_t>(t.panel)]
+                                          : nullptr);
         break;
+    }
     default:
         return; // no such target: no call
     }

@@ -1,6 +1,11 @@
 #include "engine/headlesshost.h"
 
+#include "objects/props/typeregistry.h"
+
+#include <QDateTime>
+
 #include <algorithm>
+#include <cmath>
 
 namespace pw {
 
@@ -226,41 +231,17 @@ void HeadlessHost::shellExecute(const ShellRequest &request)
            (request.wait ? QStringLiteral(" wait") : QString()));
 }
 
+HeadlessObjectState &HeadlessHost::stateOf(TAuObject &object)
+{
+    auto it = m_objects.find(&object);
+    if (it == m_objects.end())
+        it = m_objects.try_emplace(&object, object).first;
+    return it->second;
+}
+
 void HeadlessHost::setObject(TAuObject &object, ObjectSetting setting, const SettingValue &value)
 {
-    ObjectState &s = stateOf(object);
-    switch (setting) {
-    case ObjectSetting::Enabled:
-        object.Enable = value.flag;
-        break;
-    case ObjectSetting::Visible:
-        object.Visible = value.flag;
-        break;
-    case ObjectSetting::Font:
-        s.fontName = value.font ? value.font->Name : QString();
-        break;
-    case ObjectSetting::Color:
-        s.color = value.number;
-        break;
-    case ObjectSetting::Text:
-        s.text = value.text;
-        break;
-    case ObjectSetting::Image:
-        s.hasPicture = value.picture && !value.picture->isEmpty();
-        break;
-    case ObjectSetting::Selected:
-        if (objectTypeInfo(object.ObjectType).selection == skItem)
-            s.itemIndex = value.number >= 0 && value.number < s.itemCount ? value.number : -1;
-        else
-            s.checked = true;
-        break;
-    case ObjectSetting::Unselected:
-        if (objectTypeInfo(object.ObjectType).selection == skItem)
-            s.itemIndex = -1;
-        else
-            s.checked = false;
-        break;
-    }
+    ActionHost::setObject(object, setting, value);
     record(QStringLiteral("set %1 %2 %3")
                .arg(objectName(object), settingName(setting), valueText(setting, value)));
 }
@@ -282,26 +263,6 @@ void HeadlessHost::setStatusPanelText(int index, const QString &text)
         return;
     panels[static_cast<std::size_t>(index)].Text = text;
     record(QStringLiteral("panel %1 ").arg(index) + text);
-}
-
-std::optional<SelectionState> HeadlessHost::selection(TAuObject &object)
-{
-    const ObjectState &s = stateOf(object);
-    SelectionState state;
-    switch (objectTypeInfo(object.ObjectType).selection) {
-    case skCheck:
-        state.checkable = true;
-        state.checked = s.checked;
-        return state;
-    case skItem:
-        state.hasItems = true;
-        state.itemIndex = s.itemIndex;
-        state.itemCount = s.itemCount;
-        return state;
-    case skNone:
-        break;
-    }
-    return std::nullopt;
 }
 
 HeadlessDatabases::~HeadlessDatabases() = default;
@@ -327,6 +288,174 @@ std::optional<bool> HeadlessHost::databaseConnected(const QString &connection)
 {
     return databases ? databases->databaseConnected(connection)
                      : ActionHost::databaseConnected(connection);
+}
+
+// --- Object state ---------------------------------------------------------------------
+
+namespace {
+
+// The role that holds what the Text setter changes: an edit's text, a memo's
+// lines, else the caption.
+PropRole textRole(const TObjectProps &props)
+{
+    for (PropRole role : {PropRole::Text, PropRole::Lines, PropRole::Caption})
+        if (FindTypeRole(props.objectType(), role))
+            return role;
+    return PropRole::None;
+}
+
+} // namespace
+
+HeadlessObjectState::HeadlessObjectState(TAuObject &record) : m_record(record)
+{
+    const TObjectProps *props = record.Properties.get();
+    if (!props || props->objectType() != record.ObjectType)
+        return;
+    if (const PropRole role = textRole(*props); role != PropRole::None) {
+        const QVariant v = PropsRoleValue(*props, role);
+        // Lines show one to a line, as a memo's text has them.
+        text = v.typeId() == QMetaType::QStringList ? v.toStringList().join(u'\n') : v.toString();
+    }
+    // A spin edit shows its value.
+    if (const QVariant v = PropsRoleValue(*props, PropRole::Position);
+        v.isValid() && objectTypeInfo(record.ObjectType).value == vkInteger)
+        text = QString::number(v.toInt());
+    if (const QVariant v = PropsRoleValue(*props, PropRole::Background); v.isValid())
+        color = v.toInt();
+    const ObjectTypeInfo &type = objectTypeInfo(record.ObjectType);
+    if (type.selection == skCheck)
+        checked = PropsRoleValue(*props, PropRole::Checked).toBool();
+    if (type.selection == skItem) {
+        itemCount = int(PropsRoleValue(*props, PropRole::Items).toStringList().size());
+        const QVariant index = PropsRoleValue(*props, PropRole::ItemIndex);
+        if (index.isValid() && index.toInt() >= 0 && index.toInt() < itemCount)
+            itemIndex = index.toInt();
+    }
+}
+
+std::optional<SelectionState> HeadlessObjectState::stateSelection() const
+{
+    SelectionState state;
+    switch (objectTypeInfo(m_record.ObjectType).selection) {
+    case skCheck:
+        state.checkable = true;
+        state.checked = checked;
+        return state;
+    case skItem:
+        state.hasItems = true;
+        state.itemIndex = itemIndex;
+        state.itemCount = itemCount;
+        return state;
+    case skNone:
+        break;
+    }
+    return std::nullopt;
+}
+
+QString HeadlessObjectState::stateItemText(int index) const
+{
+    // Only the item count is known without props: any item reads as the text.
+    if (const TObjectProps *props = m_record.Properties.get()) {
+        const QStringList items = PropsRoleValue(*props, PropRole::Items).toStringList();
+        if (index >= 0 && index < items.size())
+            return items[index];
+    }
+    return index >= 0 && index < itemCount ? text : QString();
+}
+
+QVariant HeadlessObjectState::stateValue() const
+{
+    switch (objectTypeInfo(m_record.ObjectType).value) {
+    case vkDateTime:
+        // The text it was given, else the stored date and time.
+        if (const TObjectProps *props = m_record.Properties.get(); props && text.isEmpty()) {
+            if (const QVariant v = PropsRoleValue(*props, PropRole::DateTime); v.isValid()) {
+                double days = v.toDouble();
+                if (!std::isfinite(days) || days < -693593.0 || days > 2958466.0)
+                    days = 0.0; // outside years 1 to 9999
+                return QDateTime(QDate(1899, 12, 30), QTime(0, 0))
+                    .addMSecs(std::llround(days * 86400000.0));
+            }
+        }
+        return text;
+    case vkText:
+    case vkLines:
+        return text;
+    case vkChecked:
+        return checked;
+    case vkInteger:
+        return text.toInt();
+    case vkListValue:
+    case vkNone:
+        break;
+    }
+    return {};
+}
+
+void HeadlessObjectState::applySetting(ObjectSetting setting, const SettingValue &value)
+{
+    const bool items = objectTypeInfo(m_record.ObjectType).selection == skItem;
+    switch (setting) {
+    case ObjectSetting::Enabled:
+    case ObjectSetting::Visible:
+        break;
+    case ObjectSetting::Font:
+        fontName = value.font ? value.font->Name : QString();
+        break;
+    case ObjectSetting::Color:
+        color = value.number;
+        break;
+    case ObjectSetting::Text:
+        text = value.text;
+        break;
+    case ObjectSetting::Image:
+        hasPicture = value.picture && !value.picture->isEmpty();
+        break;
+    case ObjectSetting::Selected:
+        // An index outside the items changes nothing, as in a list control.
+        if (!items)
+            checked = true;
+        else if (value.number >= 0 && value.number < itemCount)
+            itemIndex = value.number;
+        break;
+    case ObjectSetting::Unselected:
+        if (!items)
+            checked = false;
+        else if (value.number < 0 || itemIndex == value.number)
+            itemIndex = -1;
+        break;
+    }
+    TObjectProps *props = m_record.Properties.get();
+    if (!props || props->objectType() != m_record.ObjectType)
+        return;
+    switch (setting) {
+    case ObjectSetting::Font:
+        if (value.font)
+            SetPropsRoleValue(*props, PropRole::Font, QVariant::fromValue(*value.font));
+        break;
+    case ObjectSetting::Color:
+        SetPropsRoleValue(*props, PropRole::Background, color);
+        break;
+    case ObjectSetting::Text:
+        if (const PropRole role = textRole(*props); role != PropRole::None)
+            SetPropsRoleValue(*props, role,
+                              role == PropRole::Lines ? QVariant(text.split(u'\n')) : text);
+        break;
+    case ObjectSetting::Image:
+        SetPropsRoleValue(*props, PropRole::Picture,
+                          QVariant::fromValue(value.picture ? *value.picture : TPicture()));
+        break;
+    case ObjectSetting::Selected:
+    case ObjectSetting::Unselected:
+        if (items)
+            SetPropsRoleValue(*props, PropRole::ItemIndex, itemIndex);
+        else
+            SetPropsRoleValue(*props, PropRole::Checked, checked);
+        break;
+    case ObjectSetting::Enabled:
+    case ObjectSetting::Visible:
+        break;
+    }
 }
 
 } // namespace pw

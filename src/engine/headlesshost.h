@@ -1,14 +1,15 @@
 #pragma once
 
 #include "engine/actionhost.h"
+#include "engine/objectstate.h"
 #include "model/appstate.h"
 #include "model/runsession.h"
 
-#include <QHash>
 #include <QList>
 #include <QStringList>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace pw {
@@ -26,6 +27,33 @@ public:
     virtual std::optional<bool> databaseConnected(const QString &connection) = 0;
 };
 
+// The state of an object on a page without windows, kept beside its record:
+// seeded from the record's property roles (text, lines or caption, checked,
+// items, item index, background) when first asked for, and written back to
+// them by the setters. Objects without props keep it in memory only.
+class HeadlessObjectState : public ObjectState
+{
+public:
+    explicit HeadlessObjectState(TAuObject &record);
+
+    QString text;
+    qint32 color = 0;
+    bool checked = false;
+    int itemIndex = -1;
+    int itemCount = 0;
+    bool hasPicture = false;
+    QString fontName;
+
+    QString stateText() const override { return text; }
+    std::optional<SelectionState> stateSelection() const override;
+    QString stateItemText(int index) const override;
+    QVariant stateValue() const override;
+    void applySetting(ObjectSetting setting, const SettingValue &value) override;
+
+private:
+    TAuObject &m_record;
+};
+
 // A host without windows, for tests and the command-line tool: it records
 // what a page would do (pages opened and closed, messages, objects set, shell
 // requests) as lines of text in log, answers messages from a script, and keeps
@@ -39,18 +67,6 @@ public:
     // project's start and exit lists.
     explicit HeadlessHost(RunSession &session, int pageIndex = -1, RunMode mode = RunMode::Desktop);
     ~HeadlessHost() override;
-
-    // The in-memory state of an object beside its record.
-    struct ObjectState
-    {
-        QString text;
-        qint32 color = 0;
-        bool checked = false;
-        int itemIndex = -1;
-        int itemCount = 0;
-        bool hasPicture = false;
-        QString fontName;
-    };
 
     // Host
     RunMode runMode() const override { return m_mode; }
@@ -82,18 +98,18 @@ public:
     MessageAnswer showMessage(const QString &text, const QString &caption,
                               MessageKind kind) override;
     void shellExecute(const ShellRequest &request) override;
+    ObjectState *objectState(TAuObject &object) override { return &stateOf(object); }
     void setObject(TAuObject &object, ObjectSetting setting, const SettingValue &value) override;
     void setMenuItem(TMenuItemData &item, ObjectSetting setting,
                      const SettingValue &value) override;
     void setStatusPanelText(int index, const QString &text) override;
-    std::optional<SelectionState> selection(TAuObject &object) override;
     void databaseCommand(TCommandType command, const QString &connection) override;
     void dataSetCommand(const DataSetRequest &request) override;
     std::optional<bool> dataSetState(TAuObject &dataSet, DataSetQuery query) override;
     std::optional<bool> databaseConnected(const QString &connection) override;
     HeadlessDatabases *databases = nullptr; // not owned
 
-    ObjectState &stateOf(TAuObject &object) { return m_objects[&object]; }
+    HeadlessObjectState &stateOf(TAuObject &object);
     void setModal(bool modal) { m_modal = modal; }
     bool closed() const { return m_closed; }
     AppState &appState() const { return m_state; }
@@ -130,7 +146,7 @@ private:
     bool m_closed = false;
     bool m_mainClosing = false;
     qint32 m_formResult = 0;
-    QHash<const TAuObject *, ObjectState> m_objects;
+    std::unordered_map<const TAuObject *, HeadlessObjectState> m_objects;
     std::vector<std::unique_ptr<HeadlessHost>> m_openModal;
     HeadlessHost *m_parent = nullptr;
 };

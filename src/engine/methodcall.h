@@ -7,6 +7,63 @@
 
 namespace pw {
 
+class ActionHost;
+class ObjectState;
+
+// What an object method is called on. It is one kind at a time and a method
+// body asks for the kind it works on, so that it never takes a menu item for
+// a page or a control for a panel.
+class MethodTarget
+{
+public:
+    enum class Kind : quint8
+    {
+        None,
+        Application,
+        Page,
+        Object, // a placed object, with its run-time state
+        MenuItem,
+        StatusPanel, // a status-bar panel (null past the bar's panels)
+        Reference,   // an object a variable refers to (a variable list, a string list)
+    };
+
+    MethodTarget() = default;
+    static MethodTarget application();
+    static MethodTarget page(ActionHost &page);
+    static MethodTarget object(TAuObject &object, ObjectState *state);
+    static MethodTarget menuItem(TMenuItemData &item);
+    static MethodTarget statusPanel(TStatusPanelData *panel);
+    static MethodTarget reference(void *object);
+
+    Kind kind() const { return m_kind; }
+    // Null unless the target is of that kind.
+    ActionHost *asPage() const;
+    TAuObject *asObject() const;
+    ObjectState *objectState() const;
+    TMenuItemData *asMenuItem() const;
+    TStatusPanelData *asStatusPanel() const;
+
+    // What an object variable that holds the target refers to: an object's
+    // control (null on a page without windows), the page host, the menu item
+    // or panel record, the referenced object; null for the application.
+    void *identity() const { return m_identity; }
+    friend bool operator==(const MethodTarget &target, const void *identity)
+    {
+        return target.m_identity == identity;
+    }
+
+private:
+    MethodTarget(Kind kind, void *record, void *identity)
+        : m_kind(kind), m_record(record), m_identity(identity)
+    {}
+    void *recordOf(Kind kind) const { return m_kind == kind ? m_record : nullptr; }
+
+    Kind m_kind = Kind::None;
+    void *m_record = nullptr; // the record of m_kind
+    ObjectState *m_state = nullptr;
+    void *m_identity = nullptr;
+};
+
 // One call of an object method (ctCallObjectMethod) or of a system object's
 // method (ctCallMethod), as the executor hands it to the method catalog.
 struct MethodCall
@@ -17,9 +74,9 @@ struct MethodCall
     int familyCode = 0;
     QString methodName;   // compared exactly, with case
     QString argumentText; // one argument per line (CR LF, CR or LF)
-    // The target for object calls: the live widget, page, menu item or panel,
-    // whatever the host uses to stand for it; null for system objects.
-    void *instance = nullptr;
+    // The target of object calls; none for system objects. hasInstance: the
+    // arguments start with it.
+    MethodTarget instance;
     bool hasInstance = false;
     // The running action list's locals, searched first when arguments name
     // variables; then the host's page and project variables.

@@ -22,23 +22,15 @@
 #include "storage/projectfile.h"
 #include "storage/records.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QPixmap>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QShowEvent>
-#include <QTextEdit>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -201,13 +193,6 @@ TAuActionsGroup *customEventsOf(TObjectProps *props)
 QWidget *widgetOf(const TAuObject &object)
 {
     return qobject_cast<QWidget *>(object.ObjectControl.data());
-}
-
-template <class W> W *innerWidget(QWidget *w)
-{
-    if (auto *direct = qobject_cast<W *>(w))
-        return direct;
-    return w ? w->findChild<W *>() : nullptr;
 }
 
 void forEachObject(TAuObject &parent, const std::function<void(TAuObject &)> &visit)
@@ -574,79 +559,9 @@ void TAutoRunForm::setWindowState(WindowState state)
 
 // --- Objects ------------------------------------------------------------------------
 
-void TAutoRunForm::setObject(TAuObject &object, ObjectSetting setting, const SettingValue &value)
+ObjectState *TAutoRunForm::objectState(TAuObject &object)
 {
-    QWidget *w = widgetOf(object);
-    if (!w)
-        return;
-    switch (setting) {
-    case ObjectSetting::Enabled:
-        object.Enable = value.flag;
-        w->setEnabled(value.flag);
-        break;
-    case ObjectSetting::Visible:
-        object.Visible = value.flag;
-        w->setVisible(value.flag);
-        break;
-    case ObjectSetting::Font:
-        if (value.font) {
-            QFont font(value.font->Name);
-            font.setPointSize(std::max(value.font->Size, 1));
-            font.setBold(value.font->Style & TFont::fsBold);
-            font.setItalic(value.font->Style & TFont::fsItalic);
-            font.setUnderline(value.font->Style & TFont::fsUnderline);
-            font.setStrikeOut(value.font->Style & TFont::fsStrikeOut);
-            w->setFont(font);
-        }
-        break;
-    case ObjectSetting::Color: {
-        QPalette palette = w->palette();
-        const QColor color =
-            QColor::fromRgb(quint32(value.number) & 0xFF, (quint32(value.number) >> 8) & 0xFF,
-                            (quint32(value.number) >> 16) & 0xFF);
-        palette.setColor(QPalette::Window, color);
-        palette.setColor(QPalette::Base, color);
-        palette.setColor(QPalette::Button, color);
-        w->setPalette(palette);
-        w->setAutoFillBackground(true);
-        break;
-    }
-    case ObjectSetting::Text:
-        if (auto *b = qobject_cast<QAbstractButton *>(w))
-            b->setText(value.text);
-        else if (auto *g = qobject_cast<QGroupBox *>(w))
-            g->setTitle(value.text);
-        else if (auto *e = innerWidget<QLineEdit>(w))
-            e->setText(value.text);
-        else if (auto *m = innerWidget<QPlainTextEdit>(w))
-            m->setPlainText(value.text);
-        else if (auto *t = innerWidget<QTextEdit>(w))
-            t->setPlainText(value.text);
-        else if (auto *l = innerWidget<QLabel>(w))
-            l->setText(value.text);
-        else
-            w->setProperty("text", value.text);
-        break;
-    case ObjectSetting::Image:
-        w->update();
-        break;
-    case ObjectSetting::Selected:
-    case ObjectSetting::Unselected: {
-        const bool on = setting == ObjectSetting::Selected;
-        if (auto *b = qobject_cast<QAbstractButton *>(w))
-            b->setChecked(on);
-        else if (auto *list = innerWidget<QListWidget>(w)) {
-            if (value.number >= 0 && value.number < list->count())
-                list->item(value.number)->setSelected(on);
-        } else if (auto *combo = innerWidget<QComboBox>(w)) {
-            if (on && value.number >= 0 && value.number < combo->count())
-                combo->setCurrentIndex(value.number);
-            else if (!on && combo->currentIndex() == value.number)
-                combo->setCurrentIndex(-1);
-        }
-        break;
-    }
-    }
+    return ControlOf(object.ObjectControl.data());
 }
 
 void TAutoRunForm::setMenuItem(TMenuItemData &item, ObjectSetting setting,
@@ -663,32 +578,6 @@ void TAutoRunForm::setStatusPanelText(int index, const QString &text)
         return;
     m_page.StatusPanels[std::size_t(index)].Text = text;
     m_view->setStatusPanelText(index, text);
-}
-
-std::optional<SelectionState> TAutoRunForm::selection(TAuObject &object)
-{
-    QWidget *w = widgetOf(object);
-    if (!w)
-        return std::nullopt;
-    SelectionState s;
-    if (auto *b = qobject_cast<QAbstractButton *>(w); b && b->isCheckable()) {
-        s.checkable = true;
-        s.checked = b->isChecked();
-        return s;
-    }
-    if (auto *list = innerWidget<QListWidget>(w)) {
-        s.hasItems = true;
-        s.itemIndex = list->currentRow();
-        s.itemCount = list->count();
-        return s;
-    }
-    if (auto *combo = innerWidget<QComboBox>(w)) {
-        s.hasItems = true;
-        s.itemIndex = combo->currentIndex();
-        s.itemCount = combo->count();
-        return s;
-    }
-    return std::nullopt;
 }
 
 // --- Events ---------------------------------------------------------------------------

@@ -136,11 +136,11 @@ public:
     MessageAnswer showMessage(const QString &text, const QString &caption,
                               MessageKind kind) override;
     void shellExecute(const ShellRequest &request) override;
-    void setObject(TAuObject &object, ObjectSetting setting, const SettingValue &value) override;
+    // An object's state is its control's.
+    ObjectState *objectState(TAuObject &object) override;
     void setMenuItem(TMenuItemData &item, ObjectSetting setting,
                      const SettingValue &value) override;
     void setStatusPanelText(int index, const QString &text) override;
-    std::optional<SelectionState> selection(TAuObject &object) override;
     // Databases and data sets (host/dbhost.cpp).
     void databaseCommand(TCommandType command, const QString &connection) override;
     void dataSetCommand(const DataSetRequest &request) override;

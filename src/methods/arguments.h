@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/host.h"
+#include "engine/methodcall.h"
 #include "model/records.h"
 
 #include <QString>
@@ -37,8 +38,12 @@ public:
     void resize(int n);
     void setVariable(int k, TVariable *variable);
     void setInstance(void *instance);
+    // What the call is made on, by kind (the instance of entry 0 is its identity).
+    const MethodTarget &target() const { return m_target; }
+    void setTarget(const MethodTarget &target) { m_target = target; }
 
 private:
+    MethodTarget m_target;
     std::vector<TVariable *> m_entries;
     std::vector<bool> m_raw;
     std::vector<std::unique_ptr<TVariable>> m_slots; // made on first use
@@ -76,6 +81,8 @@ public:
     bool present(int i) const;
     // The variable at a position; null for a literal, a missing or omitted argument.
     TVariable *variable(int i) const;
+    // The target of an object method call, by kind; none for system objects.
+    const MethodTarget &target() const { return m_arguments.target(); }
     // The object of entry 0 (the call's instance or an object variable); null
     // when there is none. A wrong kind of entry raises the type error.
     void *object();

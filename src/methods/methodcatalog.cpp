@@ -19,8 +19,9 @@ MethodCatalog::MethodCatalog()
 void MethodCatalog::invoke(Host &host, const MethodCall &call)
 {
     MethodArguments arguments;
-    StringToMethodVariables(arguments, host, call.argumentText, call.locals, call.instance,
-                            call.hasInstance);
+    StringToMethodVariables(arguments, host, call.argumentText, call.locals,
+                            call.instance.identity(), call.hasInstance);
+    arguments.setTarget(call.instance);
     Invoke(host, call.familyCode, call.methodName, arguments, call.web);
 }
 

@@ -366,6 +366,35 @@ TEST(Executor, MethodCallTargets)
               QStringLiteral("error Method calls are not available in this program."));
 }
 
+// Each call's target is of one kind and gives only that kind's record.
+TEST(Executor, MethodCallTargetsAreTyped)
+{
+    PageFixture f(apstNone);
+    RecordingMethods methods;
+    f.executor.setMethodInvoker(&methods);
+    for (const char *target :
+         {"~~Application", "~Form", "Panel1 - Button1", "File - Open", "StatusBar - Panel[1]"})
+        act(f.event, ctCallObjectMethod, QString::fromLatin1(target), QStringLiteral("Run"));
+    f.run();
+    ASSERT_EQ(methods.calls.size(), 5);
+    using Kind = MethodTarget::Kind;
+    const Kind kinds[] = {Kind::Application, Kind::Page, Kind::Object, Kind::MenuItem,
+                          Kind::StatusPanel};
+    for (int i = 0; i < 5; ++i) {
+        const MethodTarget &t = methods.calls[i].instance;
+        EXPECT_EQ(t.kind(), kinds[i]) << i;
+        EXPECT_EQ(t.asPage() != nullptr, i == 1) << i;
+        EXPECT_EQ(t.asObject() != nullptr, i == 2) << i;
+        EXPECT_EQ(t.objectState() != nullptr, i == 2) << i;
+        EXPECT_EQ(t.asMenuItem() != nullptr, i == 3) << i;
+        EXPECT_EQ(t.asStatusPanel() != nullptr, i == 4) << i;
+    }
+    TAuObject *button = f.object("Button1");
+    EXPECT_EQ(methods.calls[2].instance.asObject(), button);
+    EXPECT_EQ(methods.calls[2].instance.objectState(), f.host.objectState(*button));
+    EXPECT_EQ(methods.calls[0].instance.identity(), nullptr);
+}
+
 TEST(Executor, ActionErrorAbandonsTheRestOfTheEvent)
 {
     PageFixture f(apstScript);

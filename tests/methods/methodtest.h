@@ -46,7 +46,7 @@ private:
         call.familyCode = family;
         call.methodName = method;
         call.argumentText = lines.join(QStringLiteral("\r\n"));
-        call.instance = instance;
+        call.instance = MethodTarget::reference(instance);
         call.hasInstance = hasInstance;
         call.locals = &scopes.locals;
         call.web = scopes.host.runMode() == RunMode::Web;

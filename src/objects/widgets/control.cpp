@@ -1,10 +1,18 @@
 #include "objects/widgets/control.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextEdit>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace pw {
 
@@ -50,7 +58,115 @@ void TAuControl::fireCustomEvent(const QString &name)
 }
 
 namespace {
+
 AlignHandler g_alignHandler = nullptr;
+
+// The widget itself when it is a W, else its first inner W.
+template <class W> W *innerWidget(QWidget *w)
+{
+    if (auto *direct = qobject_cast<W *>(w))
+        return direct;
+    return w ? w->findChild<W *>() : nullptr;
+}
+
+} // namespace
+
+// --- Object state -----------------------------------------------------------------
+
+QString TAuControl::stateText() const
+{
+    QWidget *w = m_self;
+    if (auto *b = qobject_cast<QAbstractButton *>(w))
+        return b->text();
+    if (auto *g = qobject_cast<QGroupBox *>(w))
+        return g->title();
+    if (auto *e = innerWidget<QLineEdit>(w))
+        return e->text();
+    if (auto *m = innerWidget<QPlainTextEdit>(w))
+        return m->toPlainText();
+    if (auto *t = innerWidget<QTextEdit>(w))
+        return t->toPlainText();
+    if (auto *l = innerWidget<QLabel>(w))
+        return l->text();
+    return w->property("text").toString();
+}
+
+QVariant TAuControl::stateValue() const
+{
+    if (!AuObject)
+        return {};
+    switch (objectTypeInfo(AuObject->ObjectType).value) {
+    case vkText:
+        if (auto *e = qobject_cast<QLineEdit *>(m_self))
+            return e->text();
+        break;
+    case vkLines:
+        if (auto *m = qobject_cast<QPlainTextEdit *>(m_self))
+            return m->toPlainText();
+        break;
+    default:
+        break;
+    }
+    return {};
+}
+
+void TAuControl::applySetting(ObjectSetting setting, const SettingValue &value)
+{
+    QWidget *w = m_self;
+    switch (setting) {
+    case ObjectSetting::Enabled:
+        w->setEnabled(value.flag);
+        break;
+    case ObjectSetting::Visible:
+        w->setVisible(value.flag);
+        break;
+    case ObjectSetting::Font:
+        if (value.font) {
+            QFont font(value.font->Name);
+            font.setPointSize(std::max(value.font->Size, 1));
+            font.setBold(value.font->Style & TFont::fsBold);
+            font.setItalic(value.font->Style & TFont::fsItalic);
+            font.setUnderline(value.font->Style & TFont::fsUnderline);
+            font.setStrikeOut(value.font->Style & TFont::fsStrikeOut);
+            w->setFont(font);
+        }
+        break;
+    case ObjectSetting::Color: {
+        QPalette palette = w->palette();
+        const QColor color =
+            QColor::fromRgb(quint32(value.number) & 0xFF, (quint32(value.number) >> 8) & 0xFF,
+                            (quint32(value.number) >> 16) & 0xFF);
+        palette.setColor(QPalette::Window, color);
+        palette.setColor(QPalette::Base, color);
+        palette.setColor(QPalette::Button, color);
+        w->setPalette(palette);
+        w->setAutoFillBackground(true);
+        break;
+    }
+    case ObjectSetting::Text:
+        if (auto *b = qobject_cast<QAbstractButton *>(w))
+            b->setText(value.text);
+        else if (auto *g = qobject_cast<QGroupBox *>(w))
+            g->setTitle(value.text);
+        else if (auto *e = innerWidget<QLineEdit>(w))
+            e->setText(value.text);
+        else if (auto *m = innerWidget<QPlainTextEdit>(w))
+            m->setPlainText(value.text);
+        else if (auto *t = innerWidget<QTextEdit>(w))
+            t->setPlainText(value.text);
+        else if (auto *l = innerWidget<QLabel>(w))
+            l->setText(value.text);
+        else
+            w->setProperty("text", value.text);
+        break;
+    case ObjectSetting::Image:
+        w->update();
+        break;
+    case ObjectSetting::Selected:
+    case ObjectSetting::Unselected:
+        // Only the classes with a check or a chosen item take these.
+        break;
+    }
 }
 
 void SetAlignHandler(AlignHandler handler)

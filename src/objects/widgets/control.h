@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/objectstate.h"
 #include "model/records.h"
 
 #include <QObject>
@@ -32,8 +33,10 @@ public:
     virtual void controlCustomEvent(TAuControl &control, const QString &name) = 0;
 };
 
-// The part every object class shares, beside the Qt widget it is.
-class TAuControl
+// The part every object class shares, beside the Qt widget it is. Its
+// object state is what the widget shows now; classes whose widget holds a
+// value, a check or a chosen item say so themselves.
+class TAuControl : public ObjectState
 {
 public:
     explicit TAuControl(QWidget *self);
@@ -71,6 +74,12 @@ public:
     {
         return AuObject ? dynamic_cast<P *>(AuObject->Properties.get()) : nullptr;
     }
+
+    // ObjectState: text, value and settings through the widget (or its inner
+    // edit, list, label); no selection.
+    QString stateText() const override;
+    QVariant stateValue() const override;
+    void applySetting(ObjectSetting setting, const SettingValue &value) override;
 
     // True for controls that report clicks themselves (buttons, also by key).
     virtual bool ownClick() const { return false; }

@@ -69,6 +69,24 @@ QStringList comboItems(const QComboBox *box)
     return items;
 }
 
+// The state of a check box or radio button: its check.
+std::optional<SelectionState> checkSelection(const QAbstractButton *button)
+{
+    SelectionState s;
+    s.checkable = true;
+    s.checked = button->isChecked();
+    return s;
+}
+
+std::optional<SelectionState> itemSelection(int index, int count)
+{
+    SelectionState s;
+    s.hasItems = true;
+    s.itemIndex = index;
+    s.itemCount = count;
+    return s;
+}
+
 } // namespace
 
 // --- Edit ---------------------------------------------------------------------
@@ -166,6 +184,26 @@ void TAuRadioButton::doStore()
     StoreIfChanged(p->Checked, isChecked(), m_shownChecked);
 }
 
+#define PW_CHECK_STATE(Class)                                                                      \
+    std::optional<SelectionState> Class::stateSelection() const                                    \
+    {                                                                                              \
+        return checkSelection(this);                                                               \
+    }                                                                                              \
+    QVariant Class::stateValue() const                                                             \
+    {                                                                                              \
+        return isChecked();                                                                        \
+    }                                                                                              \
+    void Class::applySetting(ObjectSetting setting, const SettingValue &value)                     \
+    {                                                                                              \
+        if (setting == ObjectSetting::Selected || setting == ObjectSetting::Unselected)            \
+            setChecked(setting == ObjectSetting::Selected);                                        \
+        else                                                                                       \
+            TAuControl::applySetting(setting, value);                                              \
+    }
+PW_CHECK_STATE(TAuCheckBox)
+PW_CHECK_STATE(TAuRadioButton)
+#undef PW_CHECK_STATE
+
 // --- List box -----------------------------------------------------------------
 
 TAuListBox::TAuListBox(QWidget *parent) : QListWidget(parent), TAuControl(this)
@@ -212,6 +250,43 @@ void TAuListBox::doStore()
     StoreIfChanged(p->ItemIndex, currentRow(), m_shownIndex);
 }
 
+std::optional<SelectionState> TAuListBox::stateSelection() const
+{
+    return itemSelection(currentRow(), count());
+}
+
+QString TAuListBox::stateItemText(int index) const
+{
+    return index >= 0 && index < count() ? item(index)->text() : QString();
+}
+
+void TAuListBox::applySetting(ObjectSetting setting, const SettingValue &value)
+{
+    if (setting != ObjectSetting::Selected && setting != ObjectSetting::Unselected) {
+        TAuControl::applySetting(setting, value);
+        return;
+    }
+    // Unselecting without an index (what the setter sends) clears the choice.
+    if (setting == ObjectSetting::Unselected && value.number < 0) {
+        setCurrentRow(-1);
+        clearSelection();
+        return;
+    }
+    if (value.number < 0 || value.number >= count())
+        return;
+    // One chosen item: it is the current one, which the list's value and the
+    // ObjectSelected condition read. With multi-select, items join or leave
+    // the selection.
+    const bool on = setting == ObjectSetting::Selected;
+    if (selectionMode() == SingleSelection) {
+        if (on)
+            setCurrentRow(value.number);
+        else if (currentRow() == value.number)
+            setCurrentRow(-1);
+    }
+    item(value.number)->setSelected(on);
+}
+
 // --- Combo box ----------------------------------------------------------------
 
 TAuComboBox::TAuComboBox(QWidget *parent) : QComboBox(parent), TAuControl(this)
@@ -250,6 +325,30 @@ void TAuComboBox::doStore()
         return;
     StoreIfChanged(p->Items, items(), m_shownItems);
     StoreIfChanged(p->ItemIndex, currentIndex(), m_shownIndex);
+}
+
+std::optional<SelectionState> TAuComboBox::stateSelection() const
+{
+    return itemSelection(currentIndex(), count());
+}
+
+QString TAuComboBox::stateItemText(int index) const
+{
+    return itemText(index);
+}
+
+void TAuComboBox::applySetting(ObjectSetting setting, const SettingValue &value)
+{
+    if (setting == ObjectSetting::Selected) {
+        if (value.number >= 0 && value.number < count())
+            setCurrentIndex(value.number);
+    } else if (setting == ObjectSetting::Unselected) {
+        // Without an index (what the setter sends) the choice is cleared.
+        if (value.number < 0 || currentIndex() == value.number)
+            setCurrentIndex(-1);
+    } else {
+        TAuControl::applySetting(setting, value);
+    }
 }
 
 // --- Mask edit ----------------------------------------------------------------

@@ -39,6 +39,9 @@ class TAuCheckBox : public QCheckBox, public TAuControl
 public:
     explicit TAuCheckBox(QWidget *parent = nullptr);
     bool ownClick() const override { return true; }
+    std::optional<SelectionState> stateSelection() const override;
+    QVariant stateValue() const override;
+    void applySetting(ObjectSetting setting, const SettingValue &value) override;
 
 protected:
     void doApply() override;
@@ -56,6 +59,9 @@ class TAuRadioButton : public QRadioButton, public TAuControl
 public:
     explicit TAuRadioButton(QWidget *parent = nullptr);
     bool ownClick() const override { return true; }
+    std::optional<SelectionState> stateSelection() const override;
+    QVariant stateValue() const override;
+    void applySetting(ObjectSetting setting, const SettingValue &value) override;
 
 protected:
     void doApply() override;
@@ -72,6 +78,9 @@ class TAuListBox : public QListWidget, public TAuControl
 
 public:
     explicit TAuListBox(QWidget *parent = nullptr);
+    std::optional<SelectionState> stateSelection() const override;
+    QString stateItemText(int index) const override;
+    void applySetting(ObjectSetting setting, const SettingValue &value) override;
 
 protected:
     void doApply() override;
@@ -89,6 +98,9 @@ class TAuComboBox : public QComboBox, public TAuControl
 
 public:
     explicit TAuComboBox(QWidget *parent = nullptr);
+    std::optional<SelectionState> stateSelection() const override;
+    QString stateItemText(int index) const override;
+    void applySetting(ObjectSetting setting, const SettingValue &value) override;
 
 protected:
     void doApply() override;
@@ -124,6 +136,7 @@ class TAuSpinEdit : public QSpinBox, public TAuControl
 
 public:
     explicit TAuSpinEdit(QWidget *parent = nullptr);
+    QVariant stateValue() const override { return value(); }
 
 protected:
     void doApply() override;
@@ -139,6 +152,7 @@ class TAuDateTimePicker : public QDateTimeEdit, public TAuControl
 
 public:
     explicit TAuDateTimePicker(QWidget *parent = nullptr);
+    QVariant stateValue() const override { return dateTime(); }
 
 protected:
     void doApply() override;
