@@ -3,6 +3,7 @@
 // settings, and the same property values stored back.
 #include "database/pagedatasets.h"
 #include "engine/headlesshost.h"
+#include "model/runsession.h"
 #include "objects/props/inputprops.h"
 #include "objects/props/objectcodec.h"
 #include "objects/props/typeregistry.h"
@@ -258,7 +259,8 @@ TEST(ObjectState, DesktopControlAndHeadlessPageAgree)
         control->applyProps();
 
         AppState app;
-        HeadlessHost page(app, 0);
+        RunSession session(app);
+        HeadlessHost page(session, 0);
         TAuObject &headless = page.root.Objects.append();
         headless.ObjectType = row.type;
         headless.ObjectName = QStringLiteral("Object1");
