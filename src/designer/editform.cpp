@@ -1086,6 +1086,28 @@ void TEditForm::endDragCommand()
     undoStack()->push(new GeometryCommand(*this, text, std::move(changed)));
 }
 
+// A click on the mirrored menu strip or status bar opens its editor; until
+// those editors exist the user is told so instead of the click selecting
+// nothing.
+bool TEditForm::openFrameEditor(const QPoint &pos)
+{
+    const QPoint at = pos - QPoint(m_border, m_border + m_captionHeight);
+    const auto hit = [&](const QWidget *w) {
+        return w && w->isVisible() &&
+               QRect(w->mapTo(&m_host, QPoint(0, 0)), w->size()).contains(at);
+    };
+    QString editor;
+    if (hit(m_host.menuBar()))
+        editor = QStringLiteral("The menu editor is not available yet.");
+    else if (hit(m_host.statusBar()))
+        editor = QStringLiteral("The status bar editor is not available yet.");
+    else
+        return false;
+    platform::ShowMessage(editor, QStringLiteral("Information"),
+                          platform::MessageIcon::Information);
+    return true;
+}
+
 void TEditForm::mousePressEvent(QMouseEvent *event)
 {
     if (m_main.m_loadedPage < 0 ||
@@ -1103,6 +1125,8 @@ void TEditForm::mousePressEvent(QMouseEvent *event)
         m_frameStart = m_host.size();
         return;
     }
+    if (event->button() == Qt::LeftButton && openFrameEditor(pos))
+        return;
     const QPoint p = pos - clientOrigin();
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     m_cancelLeftMouseUp = false;

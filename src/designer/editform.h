@@ -121,6 +121,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool openFrameEditor(const QPoint &pos);
     // dirty: the page-client region that changed; empty for all of it.
     void mirrorFrame();
     void composePicture(bool rebuildBackground, const QRegion &dirty = QRegion());

@@ -9,6 +9,7 @@
 #include "designer/palette.h"
 #include "host/autorunform.h"
 #include "host/objectfactory.h"
+#include "host/pageview.h"
 #include "model/appstate.h"
 #include "model/projectops.h"
 #include "objects/props/objectcodec.h"
@@ -28,8 +29,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -636,6 +639,35 @@ private slots:
         QCOMPARE(QSize(m_host->page().Width, m_host->page().Height), before + QSize(-40, 24));
         QCOMPARE(m_host->size(), before + QSize(-40, 24));
         checkUndoRedo(bytes, "Undo Resize Form");
+    }
+
+    void menuStripAndStatusBarClicksSayTheirEditorIsNotThereYet()
+    {
+        OwnedList<TMenuItemData> items;
+        items.append().Caption = QStringLiteral("File");
+        m_host->view()->buildMenu(items, [](TMenuItemData &) {});
+        m_host->page().StatusPanels.append().Text = QStringLiteral("Ready");
+        m_host->page().StatusBarHeight = 19;
+        m_host->view()->buildStatusBar(m_host->page());
+        surface()->DoRefresh();
+        const QByteArray bytes = pageBytes();
+        const QPoint hostAt =
+            surface()->clientOrigin() - m_host->pagePanel()->mapTo(m_host.get(), QPoint());
+        auto press = [&](const QWidget *w) {
+            const QPoint at = hostAt + w->mapTo(m_host.get(), QPoint(4, 4));
+            QMouseEvent e(QEvent::MouseButtonPress, QPointF(at),
+                          surface()->mapToGlobal(QPointF(at)), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+            QApplication::sendEvent(surface(), &e);
+        };
+        m_messages.clear();
+        press(m_host->menuBar());
+        press(m_host->statusBar());
+        QCOMPARE(m_messages,
+                 (QStringList{"Information\tThe menu editor is not available yet.",
+                              "Information\tThe status bar editor is not available yet."}));
+        QCOMPARE(pageBytes(), bytes);
+        QCOMPARE(surface()->undoStack()->count(), 0);
     }
 
     void eachPageKeepsItsHistoryAcrossReloads()
