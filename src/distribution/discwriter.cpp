@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 #include <QTimer>
 
 namespace pw::dist {
@@ -49,6 +49,13 @@ QStringList commonArguments()
             QStringLiteral("off"),
             QStringLiteral("-follow"),
             QStringLiteral("off")};
+}
+
+// The image being written and the private folder it is written in.
+void removeTemporaryImage(const QString &image)
+{
+    QFile::remove(image);
+    QDir().rmdir(QFileInfo(image).path());
 }
 
 QString canonicalPathOf(const QString &file)
@@ -132,7 +139,7 @@ DiscWriter::~DiscWriter()
         m_process->waitForFinished(30000);
     }
     if (!m_tempFile.isEmpty())
-        QFile::remove(m_tempFile);
+        removeTemporaryImage(m_tempFile);
 }
 
 void DiscWriter::log(LogKind kind, const QString &text)
@@ -314,12 +321,13 @@ void DiscWriter::processEnded(int exitCode, QProcess::ExitStatus status)
         const QString temp = m_tempFile;
         m_tempFile.clear();
         if (ok && platform::ReplaceFile(temp, m_isoFile)) {
+            QDir().rmdir(QFileInfo(temp).path());
             log(LogKind::Success, QStringLiteral("Save ISO image file completed!"));
             emit progress(100);
             emit finished(true, QStringLiteral("Save ISO image completed!"));
             return;
         }
-        QFile::remove(temp); // the previous image, if any, stays as it was
+        removeTemporaryImage(temp); // the previous image, if any, stays as it was
         if (m_aborting) {
             log(LogKind::Error, QStringLiteral("Write cancelled!"));
             emit finished(false, {});
@@ -406,16 +414,19 @@ bool DiscWriter::saveIso(const DiscLayout &layout, const QString &label, const Q
     }
     // The image grows beside its final name and replaces it only when
     // complete: a cancelled or failed write leaves the previous image.
+    // It is made in a private folder of its own beside the target, where no one
+    // else can plant a file or link; the writer creates the image there (a
+    // writer given an existing empty file first inspects it as a medium).
     const QString target = canonicalPathOf(isoFile);
-    QTemporaryFile temp(target + QStringLiteral(".part-XXXXXX"));
-    temp.setAutoRemove(false);
-    if (!temp.open()) {
-        m_error = QStringLiteral("Error creating ISO File. ") + temp.errorString();
+    QTemporaryDir tempDir(target + QStringLiteral(".part-XXXXXX"));
+    tempDir.setAutoRemove(false);
+    if (!tempDir.isValid()) {
+        m_error = QStringLiteral("Error creating ISO File. ") + tempDir.errorString();
         return false;
     }
-    const QString tempName = canonicalPathOf(temp.fileName());
-    temp.close();
-    QStringList args = layoutArguments(layout, label, {target, tempName});
+    const QString tempFolder = canonicalPathOf(tempDir.path());
+    const QString tempName = tempFolder + QStringLiteral("/image.iso");
+    QStringList args = layoutArguments(layout, label, {target, tempFolder});
     // One flush at the end: the image is on the disk before it replaces the old one.
     args << QStringLiteral("-stdio_sync") << QStringLiteral("end") << QStringLiteral("-outdev")
          << QStringLiteral("stdio:") + tempName << QStringLiteral("-map") << layout.folder
@@ -423,7 +434,7 @@ bool DiscWriter::saveIso(const DiscLayout &layout, const QString &label, const Q
     m_isoFile = target;
     m_tempFile = tempName;
     if (!start(Operation::SaveIso, args)) {
-        QFile::remove(tempName);
+        removeTemporaryImage(tempName);
         m_tempFile.clear();
         return false;
     }

@@ -493,7 +493,10 @@ TEST(BurnForm, BusyWindowAbortsBeforeClosing)
     }
     qunsetenv("PAGEWRIGHT_XORRISO");
     EXPECT_EQ(readAll(iso), "old image");
-    EXPECT_TRUE(QDir(fx.dir.path()).entryList({"*.part*"}, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(
+        QDir(fx.dir.path())
+            .entryList({"*.part*"}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)
+            .isEmpty());
 }
 
 TEST(CDFolderTree, LazyNodesDragAsFiles)

@@ -216,7 +216,11 @@ TEST(DiscImage, SaveIsoHoldsTheFolder)
     EXPECT_TRUE(o.ok) << o.message.toStdString();
     EXPECT_EQ(o.message, "Save ISO image completed!");
     EXPECT_TRUE(o.log.contains("Save ISO image file completed!"));
-    EXPECT_EQ(QDir(fx.folder).entryList({"*.part*"}, QDir::Files | QDir::Hidden).size(), 0);
+    EXPECT_EQ(
+        QDir(fx.folder)
+            .entryList({"*.part*"}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)
+            .size(),
+        0);
     expectImageHoldsFolder(fx, iso, "Menu Disc 1");
 }
 
@@ -252,7 +256,10 @@ TEST(DiscImage, MissingWriterNamesThePackage)
     EXPECT_FALSE(writer.saveIso(layout, "X", fx.dir.filePath("x.iso")));
     EXPECT_TRUE(writer.error().contains("xorriso")) << writer.error().toStdString();
     EXPECT_FALSE(QFileInfo::exists(fx.dir.filePath("x.iso")));
-    EXPECT_TRUE(QDir(fx.dir.path()).entryList({"*.part*"}, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(
+        QDir(fx.dir.path())
+            .entryList({"*.part*"}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)
+            .isEmpty());
     qunsetenv("PAGEWRIGHT_XORRISO");
 }
 
@@ -291,7 +298,10 @@ TEST(DiscImage, AbortKeepsTheOldImage)
     EXPECT_TRUE(log.contains("Aborting write..."));
     EXPECT_EQ(log.last(), "Write cancelled!");
     EXPECT_EQ(fileBytes(iso), "the old image");
-    EXPECT_TRUE(QDir(fx.dir.path()).entryList({"*.part*"}, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(
+        QDir(fx.dir.path())
+            .entryList({"*.part*"}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)
+            .isEmpty());
 }
 
 // Pseudo-drives: no medium, a file, a full disk.
