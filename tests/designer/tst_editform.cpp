@@ -641,6 +641,45 @@ private slots:
         checkUndoRedo(bytes, "Undo Resize Form");
     }
 
+    void keyboardWalksTheTreeAndOpensThePopup()
+    {
+        page({{otPanel, QRect(16, 16, 64, 40)},
+              {otPanel, QRect(120, 16, 64, 40)},
+              {otGroupBox, QRect(16, 120, 160, 100)}});
+        click(QPoint(40, 160));
+        TAuObject *inner = add(otPanel, QPoint(40, 160));
+        QVERIFY(inner);
+        const QByteArray bytes = pageBytes();
+        const int pushed = surface()->undoStack()->count();
+        // Esc selects the parent, then the page.
+        key(Qt::Key_Escape);
+        QVERIFY(top(2).Selected && !inner->Selected);
+        key(Qt::Key_Escape);
+        QVERIFY(!top(0).Selected && !top(1).Selected && !top(2).Selected);
+        // Tab and Shift+Tab cycle through the siblings, wrapping round.
+        key(Qt::Key_Tab);
+        QVERIFY(top(0).Selected);
+        key(Qt::Key_Tab);
+        QVERIFY(top(1).Selected && !top(0).Selected);
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(top(2).Selected && !top(0).Selected);
+        QCOMPARE(m_form->projectTree()->currentItem()->text(0), top(2).ObjectName);
+        // Shift+F10 opens the pop-up menu at the page.
+        QMenu *popup = nullptr;
+        for (QMenu *m : surface()->findChildren<QMenu *>())
+            if (!m->actions().isEmpty())
+                popup = m;
+        QVERIFY(popup);
+        QVERIFY(!popup->isVisible());
+        key(Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY(popup->isVisible());
+        popup->close();
+        // Walking the selection is no edit.
+        QCOMPARE(surface()->undoStack()->count(), pushed);
+        QCOMPARE(pageBytes(), bytes);
+    }
+
     void menuStripAndStatusBarClicksSayTheirEditorIsNotThereYet()
     {
         OwnedList<TMenuItemData> items;
