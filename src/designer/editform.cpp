@@ -853,27 +853,15 @@ void TEditForm::AlignToGrid()
 
 void TEditForm::BringToFront()
 {
-    TAuObject *o = treeSelected();
-    TAuObject *parent = selectedParent();
-    if (!o || !parent || o->ObjectType == otTabSheet)
-        return;
-    const QByteArray before = saveChildren(*parent);
-    const SurfaceSelection selectionBefore = selection();
-    const int index = PathOf(*parent, *o).value(0, -1);
-    if (!MoveAuObject(*parent, index, parent->Objects.count() - 1))
-        return;
-    restack(*parent);
-    setEditChanged();
-    // The tree is rebuilt in the new order with the same object selected.
-    SurfaceSelection after = selection();
-    after.tree = PathOf(pageRoot(), *o);
-    after.treeIsPage = false;
-    applySelection(after, true);
-    pushChildren(QStringLiteral("Bring to Front"), *parent, before, selectionBefore);
-    DoRefresh(false);
+    restackTreeSelected(true);
 }
 
 void TEditForm::SendToBack()
+{
+    restackTreeSelected(false);
+}
+
+void TEditForm::restackTreeSelected(bool toFront)
 {
     TAuObject *o = treeSelected();
     TAuObject *parent = selectedParent();
@@ -882,7 +870,7 @@ void TEditForm::SendToBack()
     const QByteArray before = saveChildren(*parent);
     const SurfaceSelection selectionBefore = selection();
     const int index = PathOf(*parent, *o).value(0, -1);
-    if (!MoveAuObject(*parent, index, 0))
+    if (!MoveAuObject(*parent, index, toFront ? parent->Objects.count() - 1 : 0))
         return;
     restack(*parent);
     setEditChanged();
@@ -891,7 +879,8 @@ void TEditForm::SendToBack()
     after.tree = PathOf(pageRoot(), *o);
     after.treeIsPage = false;
     applySelection(after, true);
-    pushChildren(QStringLiteral("Send to Back"), *parent, before, selectionBefore);
+    pushChildren(toFront ? QStringLiteral("Bring to Front") : QStringLiteral("Send to Back"),
+                 *parent, before, selectionBefore);
     DoRefresh(false);
 }
 

@@ -122,6 +122,7 @@ protected:
 
 private:
     bool openFrameEditor(const QPoint &pos);
+    void restackTreeSelected(bool toFront);
     // dirty: the page-client region that changed; empty for all of it.
     void mirrorFrame();
     void composePicture(bool rebuildBackground, const QRegion &dirty = QRegion());
