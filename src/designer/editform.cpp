@@ -765,6 +765,17 @@ void TEditForm::NewTabSheet()
 
 // --- Keyboard edits ------------------------------------------------------------
 
+// One undoable edit of the geometry already applied; nothing when nothing moved.
+void TEditForm::pushGeometry(const QString &text, std::vector<GeometryCommand::Item> items,
+                             int mergeId, bool selectionOnly)
+{
+    if (items.empty())
+        return;
+    setEditChanged();
+    undoStack()->push(new GeometryCommand(*this, text, std::move(items), mergeId));
+    DoRefresh(selectionOnly);
+}
+
 void TEditForm::MoveSelectedObject(int dx, int dy)
 {
     std::vector<GeometryCommand::Item> items;
@@ -775,11 +786,7 @@ void TEditForm::MoveSelectedObject(int dx, int dy)
         setObjectRect(*o, r);
         items.push_back({PathOf(pageRoot(), *o), before, r});
     }
-    if (items.empty())
-        return;
-    setEditChanged();
-    undoStack()->push(new GeometryCommand(*this, QStringLiteral("Move"), std::move(items), 1));
-    DoRefresh(true);
+    pushGeometry(QStringLiteral("Move"), std::move(items), 1, true);
 }
 
 void TEditForm::ResizeSelectedObject(int dx, int dy)
@@ -799,11 +806,7 @@ void TEditForm::ResizeSelectedObject(int dx, int dy)
         setObjectRect(*o, r);
         items.push_back({PathOf(pageRoot(), *o), before, r});
     }
-    if (items.empty())
-        return;
-    setEditChanged();
-    undoStack()->push(new GeometryCommand(*this, QStringLiteral("Resize"), std::move(items), 2));
-    DoRefresh(true);
+    pushGeometry(QStringLiteral("Resize"), std::move(items), 2, true);
 }
 
 void TEditForm::AlignSelectedObjects(AlignMode mode)
@@ -823,11 +826,7 @@ void TEditForm::AlignSelectedObjects(AlignMode mode)
         setObjectRect(*o, r);
         items.push_back({PathOf(pageRoot(), *o), before, r});
     }
-    if (items.empty())
-        return;
-    setEditChanged();
-    undoStack()->push(new GeometryCommand(*this, alignText(mode), std::move(items)));
-    DoRefresh(false);
+    pushGeometry(alignText(mode), std::move(items), -1, false);
 }
 
 void TEditForm::AlignToGrid()
@@ -841,12 +840,7 @@ void TEditForm::AlignToGrid()
         setObjectRect(*o, r);
         items.push_back({PathOf(pageRoot(), *o), before, r});
     }
-    if (items.empty())
-        return;
-    setEditChanged();
-    undoStack()->push(
-        new GeometryCommand(*this, QStringLiteral("Align to Grid"), std::move(items)));
-    DoRefresh(false);
+    pushGeometry(QStringLiteral("Align to Grid"), std::move(items), -1, false);
 }
 
 // --- Z-order -------------------------------------------------------------------

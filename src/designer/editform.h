@@ -123,6 +123,8 @@ protected:
 private:
     bool openFrameEditor(const QPoint &pos);
     void restackTreeSelected(bool toFront);
+    void pushGeometry(const QString &text, std::vector<GeometryCommand::Item> items, int mergeId,
+                      bool selectionOnly);
     // dirty: the page-client region that changed; empty for all of it.
     void mirrorFrame();
     void composePicture(bool rebuildBackground, const QRegion &dirty = QRegion());
