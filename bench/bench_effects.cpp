@@ -148,19 +148,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    std::vector<char *> args(argv, argv + argc);
-    static char repetitions[] = "--benchmark_repetitions=5";
-    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
-    static char aggregates[] = "--benchmark_report_aggregates_only=true";
-    if (std::none_of(args.begin() + 1, args.end(), [](const char *a) {
-            return std::strncmp(a, "--benchmark_repetitions", 23) == 0;
-        }))
-        args.insert(args.begin() + 1, {repetitions, interleaving, aggregates});
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RunInterleaved(argc, argv, reporter);
     const double ready = reporter.cpuSecondsOf("BM_PaintReady");
     const double tick = reporter.cpuSecondsOf("BM_FadeTick");
     const double turn = reporter.cpuSecondsOf("BM_SlideTurningPoint");

@@ -189,22 +189,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // Unless told otherwise: five rounds of each path in random order, so that
-    // a machine speeding up or slowing down during the run does not favour
-    // the paths that happen to run first; the ratios use the medians.
-    std::vector<char *> args(argv, argv + argc);
-    static char repetitions[] = "--benchmark_repetitions=5";
-    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
-    static char aggregates[] = "--benchmark_report_aggregates_only=true";
-    if (std::none_of(args.begin() + 1, args.end(), [](const char *a) {
-            return std::strncmp(a, "--benchmark_repetitions", 23) == 0;
-        }))
-        args.insert(args.begin() + 1, {repetitions, interleaving, aggregates});
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RunInterleaved(argc, argv, reporter);
     // One thread: CPU time, whatever else runs.
     const double stored = reporter.cpuSecondsOf("BM_LoadStoredPage");
     const double records = reporter.cpuSecondsOf("BM_LoadRecords");

@@ -181,19 +181,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     platform::SetMessageHandler(
         [](const platform::MessageRequest &) { return platform::MessageResult::No; });
-    std::vector<char *> args(argv, argv + argc);
-    static char repetitions[] = "--benchmark_repetitions=5";
-    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
-    static char aggregates[] = "--benchmark_report_aggregates_only=true";
-    if (std::none_of(args.begin() + 1, args.end(), [](const char *a) {
-            return std::strncmp(a, "--benchmark_repetitions", 23) == 0;
-        }))
-        args.insert(args.begin() + 1, {repetitions, interleaving, aggregates});
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    RunInterleaved(argc, argv, reporter);
     const double drag = reporter.cpuSecondsOf("BM_DragStep");
     const double full = reporter.cpuSecondsOf("BM_FullRepaint");
     const double paste = reporter.cpuSecondsOf("BM_Paste200");

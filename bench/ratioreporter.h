@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,3 +45,23 @@ public:
         }
     }
 };
+
+// Runs the registered benchmarks into the reporter. Unless the command line
+// says otherwise: five rounds of each in random order, so that a machine
+// speeding up or slowing down during the run does not favour the ones that
+// happen to run first; the ratios use the medians.
+inline void RunInterleaved(int argc, char **argv, RatioReporter &reporter)
+{
+    std::vector<char *> args(argv, argv + argc);
+    static char repetitions[] = "--benchmark_repetitions=5";
+    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    static char aggregates[] = "--benchmark_report_aggregates_only=true";
+    if (std::none_of(args.begin() + 1, args.end(), [](const char *a) {
+            return std::strncmp(a, "--benchmark_repetitions", 23) == 0;
+        }))
+        args.insert(args.begin() + 1, {repetitions, interleaving, aggregates});
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+}
