@@ -12,12 +12,16 @@
 //   pwtool iso FILE OUT.iso [--label L]
 //                                 the project's folder as a disc image
 //   pwtool drives                 the disc writers
+//   pwtool uses FILE NAME [--page PAGE]
+//                                 the actions that use a variable or custom
+//                                 method of the project or of one page
 //   pwtool burn FILE --drive ADDRESS [--label L] [--speed S]
 //                                 write the project's folder to a disc
 // Errors go to standard error with a non-zero exit status.
 #include "disccommands.h"
 #include "projectjson.h"
 #include "reportcommand.h"
+#include "usescommand.h"
 
 #include "model/appstate.h"
 #include "objects/props/objectcodec.h"
@@ -53,6 +57,7 @@ int usage()
                "       pwtool iso FILE OUT.iso [--label L]\n"
                "       pwtool drives\n"
                "       pwtool burn FILE --drive ADDRESS [--label L] [--speed S]\n"
+               "       pwtool uses FILE NAME [--page PAGE]\n"
                "       pwtool report FILE PAGE OBJECT --format pdf|rtf|xls|xlsx|txt|wmf|csv "
                "--out X\n",
                stderr);
@@ -157,6 +162,10 @@ int main(int argc, char **argv)
 
     if (command == "report") {
         const int status = RunReportCommand(args);
+        return status == 2 ? usage() : status;
+    }
+    if (command == "uses") {
+        const int status = RunUsesCommand(args);
         return status == 2 ? usage() : status;
     }
     if (command == "dump" && args.size() == 3) {
