@@ -142,3 +142,17 @@ inline void fillPrefixedUses(AppState &state)
 }
 
 } // namespace pw::testing
+
+namespace pw::testing {
+
+// Saves the project and reads it back, so that every page is read from the file.
+inline bool reopenFromFile(AppState &state, const QString &file)
+{
+    const StorageContext ctx = DefaultStorageContext();
+    if (!SaveProjectFile(state, file, {}, ctx) || !ReadProjectFile(file, state, ctx))
+        return false;
+    state.DataFileName = file;
+    return true;
+}
+
+} // namespace pw::testing
