@@ -142,7 +142,8 @@ bool DoEditVariables(QWidget *parent, VariablesEditMode mode, OwnedList<TVariabl
 
 // The lookups the designer passes: the project's or a page's variables
 // (custom methods likewise) over every action list of the project, the held
-// page taken as it is; a list's locals inside that list.
+// page taken as it is; a list's locals inside that list. The state, the
+// source's storage and held page, and the list must outlive the lookup.
 NameUsesLookup ProjectNameUses(AppState &state, NameTarget::Kind kind, VariableScope scope,
                                int page, const UsesSource &source);
 NameUsesLookup LocalVariableUses(TAuActions &list, TAppScriptType syntax);
