@@ -178,9 +178,11 @@ private:
 UsesResult FindNameUses(AppState &state, const NameTarget &target, const UsesSource &source)
 {
     UsesResult result;
-    if (target.name.isEmpty() || target.scope == VariableScope::Local)
-        return result;
     TAutoRunProject &project = state.Project;
+    if (target.name.isEmpty() || target.scope == VariableScope::Local ||
+        (target.scope == VariableScope::Page &&
+         (target.page < 0 || target.page >= project.Forms.count())))
+        return result;
     const TAppScriptType syntax = project.AppScriptType;
     UseFinder finder(target, syntax, project.Variables);
     const bool pageTarget = target.scope == VariableScope::Page;

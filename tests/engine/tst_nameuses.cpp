@@ -149,6 +149,10 @@ TEST(NameUses, TheHeldPageWinsOverItsBlockAndUnreadPagesAreNamed)
     UsesResult r = FindNameUses(state, target(NameTarget::Variable, "Count"), source);
     EXPECT_EQ(lines(r.uses).last(), "Main/OnShow 2 Add");
 
+    // A page that does not exist has no uses, not the project methods' ones.
+    EXPECT_TRUE(
+        FindNameUses(state, target(NameTarget::Variable, "count", 2), source).uses.isEmpty());
+
     // A page whose block cannot be read is reported, never guessed at.
     state.Project.Forms[0].FormInfoData = std::make_unique<QByteArray>("broken");
     r = FindNameUses(state, target(NameTarget::Variable, "Count"), source);
