@@ -507,7 +507,7 @@ Executor::Target Executor::findTarget(TAuAction &action, const QString &name, Ac
     }
 
     Target t;
-    if (methodCall && NamesApplication(name)) {
+    if (methodCall && NamesApplication(name, syntax)) {
         t.kind = tkApplication;
     } else if (methodCall && NamesPage(name, syntax)) {
         t.kind = tkPage;
