@@ -276,6 +276,9 @@ bool Executor::DoAction(TAuAction &action, ActionHost &page, ActionHost *modal, 
         return true;
     case ctCallObjectMethod:
         callObjectMethod(action, page, locals);
+        // The application's Exit method leaves as the Exit command does.
+        if (m_session.StopRequested)
+            applyStopRule(page);
         return true;
     default:
         break;

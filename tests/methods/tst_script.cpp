@@ -1,7 +1,10 @@
 #include "methods/catalog.h"
 #include "methods/script.h"
 
+#include "engine/executor.h"
+#include "engine/headlesshost.h"
 #include "engine/targets.h"
+#include "methods/methodcatalog.h"
 
 #include <QLocale>
 #include <QRandomGenerator>
@@ -414,6 +417,36 @@ TEST(ScriptTargets, ApplicationInScriptSyntax)
     EXPECT_TRUE(NamesApplication(QStringLiteral("App"), apstScript));
     EXPECT_TRUE(NamesApplication(QStringLiteral("aPP"), apstScript));
     EXPECT_TRUE(NamesApplication(QStringLiteral("~~Application"), apstScript));
+}
+
+// "App.Exit();" read from a script project's text ends the application as
+// the Exit command does: the list stops and the main page closes.
+TEST(ScriptRun, AppExitEndsTheApplication)
+{
+    AppState state;
+    state.Project.AppScriptType = apstScript;
+    state.Project.Forms.append().FormName = QStringLiteral("Form1");
+    TPageData page;
+    TAuActions list;
+    TVariable locals;
+    locals.VarType = vtArray;
+    QString message;
+    ASSERT_EQ(ScriptsToActions(list, {"Int n;", "{", "  app.Exit();", "  n = 5;", "}"}, true,
+                               {&state.Project, &page, false}, locals, &message),
+              -1)
+        << message.toStdString();
+    list.Variables = std::move(locals);
+    RunSession session(state);
+    HeadlessHost host(session, 0);
+    host.hasMainPage = true;
+    Executor executor(session);
+    MethodCatalog catalog;
+    executor.setMethodInvoker(&catalog);
+    executor.RunEvent(list, host);
+    EXPECT_TRUE(session.StopRequested);
+    EXPECT_EQ(host.log, QStringList{QStringLiteral("close main")});
+    EXPECT_EQ(list.Variables.ArrayValue[0].IntValue, 0); // nothing ran after the exit
+    EXPECT_TRUE(host.errors.isEmpty()) << host.errors.join(u'|').toStdString();
 }
 
 // Random nested lists of every script command, written and read back, are
