@@ -590,9 +590,9 @@ void TActionsForm::buildUi()
     shortcut(QKeySequence::Delete, [this] { deleteSelected(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Up), [this] { moveSelected(-1); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { moveSelected(1); });
-    shortcut(QKeySequence::Undo, [this] { m_undo->undo(); });
-    shortcut(QKeySequence::Redo, [this] { m_undo->redo(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { m_undo->undo(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { m_undo->redo(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { m_undo->redo(); });
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] { showPanel(); });
 
     m_command = new QComboBox;
@@ -709,7 +709,7 @@ void TActionsForm::buildUi()
     if (scripts)
         m_tabs->addTab(scriptPage, QStringLiteral("As Script"));
     else
-        delete scriptPage; // projects without scripts have no script form
+        scriptPage->setParent(this), scriptPage->hide(); // no script form without scripts
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (m_switching)
             return;
@@ -1288,7 +1288,10 @@ void TActionsForm::setRowValue(int rowIndex, const QString &text)
         }
     });
     refreshRow(currentRow());
-    if (row.binding == B::Param1 || row.binding == B::OptionInt || row.binding == B::ClassicIf)
+    // Text rows keep their editor while typing; choices may change other rows.
+    const bool textRow =
+        row.binding == B::Param1 || row.binding == B::Param2 || row.binding == B::Param3;
+    if (!textRow || a->Command == ctCallObjectMethod)
         showPanel();
 }
 

@@ -166,10 +166,10 @@ private:
     QTabWidget *m_tabs = nullptr;
     QTreeWidget *m_tree = nullptr;
     QComboBox *m_command = nullptr;
-    QLabel *m_rowLabels[4] = {};
-    QComboBox *m_rowBoxes[4] = {};
-    QPushButton *m_rowButtons[4] = {};
-    int m_rowOf[4] = {-1, -1, -1, -1};
+    QLabel *m_rowLabels[6] = {};
+    QComboBox *m_rowBoxes[6] = {};
+    QPushButton *m_rowButtons[6] = {};
+    int m_rowOf[6] = {-1, -1, -1, -1, -1, -1};
     QCheckBox *m_check = nullptr;
     int m_checkRow = -1;
     TCodeEditor *m_editor = nullptr;

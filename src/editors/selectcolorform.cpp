@@ -95,8 +95,10 @@ protected:
     }
     void mouseDoubleClickEvent(QMouseEvent *event) override
     {
-        if (TSelectColorForm::paletteColorAt(event->position().toPoint()))
+        if (const auto c = TSelectColorForm::paletteColorAt(event->position().toPoint())) {
+            m_form->setColor(*c);
             m_form->accept();
+        }
     }
 
 private:
