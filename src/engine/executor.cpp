@@ -658,6 +658,11 @@ void Executor::callObjectMethod(TAuAction &action, ActionHost &page, TVariable *
     MethodCall call;
     switch (t.kind) {
     case tkApplication:
+        // Leaving the application is the run's own stop, as the Exit command.
+        if (action.Param2 == QLatin1String("Exit")) {
+            m_session.StopRequested = true;
+            return;
+        }
         call.familyCode = -1;
         call.instance = MethodTarget::application();
         break;

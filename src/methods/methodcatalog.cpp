@@ -2,7 +2,6 @@
 
 #include "methods/catalog.h"
 #include "methods/families_p.h"
-#include "model/runsession.h"
 
 namespace pw {
 
@@ -15,12 +14,6 @@ MethodCatalog::MethodCatalog()
     families::addRegistryMethods(*this);
     families::addSystemMethods(*this);
     families::addVariableListMethods(*this);
-    // Leaving the application is the run's stop: every list stops at its next
-    // action and the executor closes the main page.
-    setBody(mfApp, QStringLiteral("Exit"), [](MethodContext &) {
-        if (RunSession *session = RunSession::current())
-            session->StopRequested = true;
-    });
 }
 
 void MethodCatalog::invoke(Host &host, const MethodCall &call)
