@@ -87,15 +87,21 @@ int main(int argc, char **argv)
                 editor->toggleFold(line);
                 break;
             }
-        QTimer::singleShot(800, [editor] {
+        QTimer::singleShot(2000, [editor] {
             for (QTextBlock b = editor->document()->begin(); b.isValid(); b = b.next())
                 if (b.text().trimmed() == QLatin1String("Butt")) {
                     QTextCursor c(b);
                     c.movePosition(QTextCursor::EndOfBlock);
                     editor->setTextCursor(c);
                 }
+            editor->activateWindow();
             editor->setFocus();
             editor->complete();
+            // Painted again once the display has mapped the pop-up.
+            QTimer::singleShot(1000, editor, [editor] {
+                editor->completer()->popup()->viewport()->update();
+                editor->completer()->popup()->update();
+            });
         });
     }
     QTimer::singleShot(8000, &app, &QApplication::quit);
