@@ -28,6 +28,6 @@ int StatusPanelIndex(const QString &name, TAppScriptType syntax, bool scriptForm
 bool NamesPage(const QString &name, TAppScriptType syntax);
 // The application: "~~Application", or in script syntax also "app" (a
 // reserved word, so no object has it), letter case ignored.
-bool NamesApplication(const QString &name, TAppScriptType syntax);
+bool NamesApplication(const QString &name, TAppScriptType syntax = apstNone);
 
 } // namespace pw
