@@ -119,6 +119,7 @@ private slots:
     void unconvertibleListKeepsTheActionsTab();
     void okOnTheScriptTabConverts();
     void undoAndRedo();
+    void deleteClearAndMove();
     void paletteInsertsWithoutTheClipboard();
     void projectWithoutScripts();
     void codeEditorFoldsMatchesAndCompletes();
@@ -437,6 +438,41 @@ void TestActionsForm::undoAndRedo()
     QCOMPARE(form.items().Actions.count(), 1);
     QTest::keyClick(form.list(), Qt::Key_Delete);
     QCOMPARE(form.items().Actions.count(), 0);
+}
+
+void TestActionsForm::deleteClearAndMove()
+{
+    Project p;
+    TAuActions list;
+    for (const char *name : {"a", "b", "c", "d"})
+        add(list, ctCallCustomMethod, QString::fromLatin1(name));
+    TActionsForm form(list, p.context);
+    auto names = [&] {
+        QStringList out;
+        for (const TAuAction &a : form.items().Actions)
+            out << a.Param1;
+        return out.join(u',');
+    };
+    form.selectRow(1);
+    form.list()->topLevelItem(3)->setSelected(true);
+    form.deleteSelected();
+    QCOMPARE(names(), QStringLiteral("a,c"));
+    form.moveAction(0, 5); // out of range: nothing
+    form.moveAction(-1, 0);
+    QCOMPARE(names(), QStringLiteral("a,c"));
+    form.selectRow(0);
+    form.moveSelected(1);
+    QCOMPARE(names(), QStringLiteral("c,a"));
+    QCOMPARE(form.currentRow(), 1); // the moved action stays selected
+    Messages messages;
+    messages.answer = platform::MessageResult::No;
+    form.clearAll();
+    QCOMPARE(names(), QStringLiteral("c,a"));
+    QCOMPARE(messages.lines, QStringList{"Clear: Delete all the actions?"});
+    messages.answer = platform::MessageResult::Yes;
+    form.clearAll();
+    QCOMPARE(form.items().Actions.count(), 0);
+    QCOMPARE(list.Actions.count(), 4); // the caller's list waits for OK
 }
 
 void TestActionsForm::paletteInsertsWithoutTheClipboard()
