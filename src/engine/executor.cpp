@@ -276,6 +276,9 @@ bool Executor::DoAction(TAuAction &action, ActionHost &page, ActionHost *modal, 
         return true;
     case ctCallObjectMethod:
         callObjectMethod(action, page, locals);
+        // The application's Exit method leaves as the Exit command does.
+        if (m_session.StopRequested)
+            applyStopRule(page);
         return true;
     default:
         break;
@@ -507,7 +510,7 @@ Executor::Target Executor::findTarget(TAuAction &action, const QString &name, Ac
     }
 
     Target t;
-    if (methodCall && NamesApplication(name)) {
+    if (methodCall && NamesApplication(name, syntax)) {
         t.kind = tkApplication;
     } else if (methodCall && NamesPage(name, syntax)) {
         t.kind = tkPage;
@@ -655,6 +658,11 @@ void Executor::callObjectMethod(TAuAction &action, ActionHost &page, TVariable *
     MethodCall call;
     switch (t.kind) {
     case tkApplication:
+        // Leaving the application is the run's own stop, as the Exit command.
+        if (action.Param2 == QLatin1String("Exit")) {
+            m_session.StopRequested = true;
+            return;
+        }
         call.familyCode = -1;
         call.instance = MethodTarget::application();
         break;

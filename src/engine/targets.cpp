@@ -142,9 +142,11 @@ bool NamesPage(const QString &name, TAppScriptType syntax)
     return syntax == apstScript && name.compare(QLatin1String("form"), Qt::CaseInsensitive) == 0;
 }
 
-bool NamesApplication(const QString &name)
+bool NamesApplication(const QString &name, TAppScriptType syntax)
 {
-    return name == QLatin1String("~~Application");
+    if (name == QLatin1String("~~Application"))
+        return true;
+    return syntax == apstScript && name.compare(QLatin1String("app"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace pw

@@ -26,6 +26,8 @@ int StatusPanelIndex(const QString &name, TAppScriptType syntax, bool scriptForm
 
 // The page itself ("~Form", or "form" in script syntax) and the application.
 bool NamesPage(const QString &name, TAppScriptType syntax);
-bool NamesApplication(const QString &name);
+// The application: "~~Application", or in script syntax also "app" (a
+// reserved word, so no object has it), letter case ignored.
+bool NamesApplication(const QString &name, TAppScriptType syntax = apstNone);
 
 } // namespace pw

@@ -3,6 +3,11 @@
 //   pwtool check FILE             exit 0 when the file and every page read
 //   pwtool resave IN OUT          load every page and write the project anew
 //   pwtool set FILE NAME VALUE    change one project setting and save
+//   pwtool script FILE            every action list of a script project as
+//                                 script text, each after "`@ PATH"
+//   pwtool unscript FILE SCRIPT [OUT]
+//                                 read such a text back into the lists it
+//                                 names and save (over FILE without OUT)
 //   pwtool build FILE [--output OUT] [--runtime EXE]
 //                                 build the stand-alone application; the
 //                                 run time is the designer's executable,
@@ -21,6 +26,7 @@
 #include "disccommands.h"
 #include "projectjson.h"
 #include "reportcommand.h"
+#include "scriptcommand.h"
 #include "usescommand.h"
 
 #include "model/appstate.h"
@@ -53,6 +59,8 @@ int usage()
                "       pwtool check FILE\n"
                "       pwtool resave IN OUT\n"
                "       pwtool set FILE NAME VALUE\n"
+               "       pwtool script FILE\n"
+               "       pwtool unscript FILE SCRIPT [OUT]\n"
                "       pwtool build FILE [--output OUT] [--runtime EXE]\n"
                "       pwtool iso FILE OUT.iso [--label L]\n"
                "       pwtool drives\n"
@@ -166,6 +174,10 @@ int main(int argc, char **argv)
     }
     if (command == "uses") {
         const int status = RunUsesCommand(args);
+        return status == 2 ? usage() : status;
+    }
+    if (command == "script" || command == "unscript") {
+        const int status = command == "script" ? RunScriptCommand(args) : RunUnscriptCommand(args);
         return status == 2 ? usage() : status;
     }
     if (command == "dump" && args.size() == 3) {
