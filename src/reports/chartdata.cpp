@@ -392,6 +392,22 @@ QList<ChartPoint> ReadChartSeries(DataSet &dataSet, const TAuChartSeriesProps &s
     }
 }
 
+QList<ChartPoint> LoadChartSeries(const TAuChartSeriesProps &series, const ChartDataSets &dataSets,
+                                  int *errorLine)
+{
+    if (errorLine)
+        *errorLine = 0;
+    if (series.DataSourceType == dstDataString) {
+        ChartDataStringResult r = ParseChartDataString(series.DataString);
+        if (errorLine)
+            *errorLine = r.errorLine;
+        return r.points;
+    }
+    DataSet *ds =
+        dataSets && !series.DataSetName.isEmpty() ? dataSets(series.DataSetName) : nullptr;
+    return ds ? ReadChartSeries(*ds, series) : QList<ChartPoint>();
+}
+
 // --- Point operations -----------------------------------------------------------
 
 int FindChartSeries(const TAuDBChartProps &chart, const QString &title)

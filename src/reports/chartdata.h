@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace pw {
@@ -75,6 +76,16 @@ ChartNotation ParseChartNotation(const QString &source);
 // where it was. NULL and values that are no number give no point (a COUNT
 // counts records whatever their values).
 QList<ChartPoint> ReadChartSeries(DataSet &dataSet, const TAuChartSeriesProps &series);
+
+// The data sets of a page by object name: null for a name that names no
+// table or query object.
+using ChartDataSets = std::function<DataSet *(const QString &name)>;
+
+// Reloads one series from its source: its data string, or the data set its
+// DataSetName names (none: no points). errorLine receives the data string's
+// first bad line, 0 when there is none.
+QList<ChartPoint> LoadChartSeries(const TAuChartSeriesProps &series, const ChartDataSets &dataSets,
+                                  int *errorLine = nullptr);
 
 // --- Point operations (the chart methods of a page) ----------------------------
 
