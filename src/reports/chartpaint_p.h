@@ -12,6 +12,7 @@
 #include <QPolygonF>
 
 #include <array>
+#include <cmath>
 
 namespace pw::chartpaint {
 
@@ -58,7 +59,7 @@ struct AxisScale
     bool dateTime = false;
 
     double pos(double v) const;
-    bool canShow(double v) const { return !log || v > 0; }
+    bool canShow(double v) const { return std::isfinite(v) && (!log || v > 0); }
 };
 
 // Tick values for an axis: bounded by the pixels available, whatever the

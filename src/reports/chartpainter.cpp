@@ -733,6 +733,9 @@ void fitAxes(Frame &f)
             lo = p.Minimum;
         if (fixedHi && std::isfinite(p.Maximum) && (!s.log || p.Maximum > 0))
             hi = p.Maximum;
+        // Ranges wider than a double can hold are kept to one it can.
+        lo = std::clamp(lo, -1e300, 1e300);
+        hi = std::clamp(hi, -1e300, 1e300);
         if (!(hi > lo))
             hi = s.log ? lo * 10 : lo + 1;
         s.min = lo;
