@@ -130,11 +130,12 @@ int main(int argc, char **argv)
     makeDatabase(dir.filePath("samples.db"));
     RatioReporter reporter;
     RunInterleaved(argc, argv, reporter);
+    // Medians of the CPU time, robust on a busy machine.
     const double ours = reporter.cpuSecondsOf("BM_OurChart");
     const double theirs = reporter.cpuSecondsOf("BM_QtCharts");
     if (ours > 0 && theirs > 0)
-        std::printf("\nchart of %d rows at %dx%d: ours %.1f ms, Qt Charts %.1f ms, ratio %.2f "
-                    "(target <= 1.0)\n",
-                    kRows, kSize.width(), kSize.height(), ours * 1e3, theirs * 1e3, ours / theirs);
+        std::printf("\nchart of %d rows at %dx%d, CPU time: ours / Qt Charts = %.2f (target <= "
+                    "1.0)\n",
+                    kRows, kSize.width(), kSize.height(), ours / theirs);
     return 0;
 }

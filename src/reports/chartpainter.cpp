@@ -364,7 +364,9 @@ struct LegendItem
     QString text;
 };
 
-QList<LegendItem> legendItems(const Frame &f)
+// Only the items that can show are made: a series of a million points
+// would otherwise format a million texts for a legend of twenty rows.
+QList<LegendItem> legendItems(const Frame &f, int most)
 {
     const TChartLegend &l = f.chart.Legend;
     QList<LegendItem> items;
@@ -383,7 +385,10 @@ QList<LegendItem> legendItems(const Frame &f)
         for (const ChartPoint &pt : only->points)
             total += std::abs(pt.y);
         const TChartSeriesCommon &c = only->props->common();
-        for (int i = 0; i < only->points.size(); ++i) {
+        const int n = int(only->points.size());
+        const int skip = std::clamp(l.FirstValue, 0, n);
+        for (int k = skip; k < n && k - skip < most; ++k) {
+            const int i = l.Inverted ? n - 1 - k : k;
             const ChartPoint &pt = only->points[i];
             const QString value = FormatFloat(c.ValueFormat, pt.y);
             const QString percent =
@@ -423,10 +428,10 @@ QList<LegendItem> legendItems(const Frame &f)
                        QStringLiteral("  ") + text;
             items.append({s.color, text});
         }
+        if (l.Inverted)
+            std::reverse(items.begin(), items.end());
+        items.remove(0, std::clamp<qsizetype>(l.FirstValue, 0, items.size()));
     }
-    if (l.Inverted)
-        std::reverse(items.begin(), items.end());
-    items.remove(0, std::clamp<qsizetype>(l.FirstValue, 0, items.size()));
     return items;
 }
 
@@ -1078,7 +1083,10 @@ void PaintChart(QPainter &painter, const QRectF &rect, const TAuDBChartProps &ch
     drawTitle(painter, area, chart.Title, true, f.scale);
     drawTitle(painter, area, chart.Foot, false, f.scale);
     prepareSeries(f, values);
-    const QList<LegendItem> items = legendItems(f);
+    const double legendRow = QFontMetricsF(font(chart.Legend.Font, f.scale)).height() + 2 * f.scale;
+    const int mostItems =
+        int(std::ceil(area.height() / legendRow)) * std::max(1, int(area.width() / legendRow));
+    const QList<LegendItem> items = legendItems(f, std::min(mostItems, 100000));
     const QRectF legendBox = placeLegend(f, area, items);
 
     const bool pie =
