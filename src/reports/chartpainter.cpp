@@ -1147,8 +1147,9 @@ void PaintChart(QPainter &painter, const QRectF &rect, const TAuDBChartProps &ch
             s.z0 = slice * i;
             s.z1 = slice * (i + 1);
         }
-        for (int i = n - 1; i >= 0; --i)
-            drawSeries(f, f.series[i]);
+        // In 3D the back series come first; flat, later series lie on top.
+        for (int k = 0; k < n; ++k)
+            drawSeries(f, f.series[f.proj.view3D ? n - 1 - k : k]);
         for (int a = 0; a < 4; ++a)
             drawAxis(f, a, ticks[a], labels[a], false);
     }
