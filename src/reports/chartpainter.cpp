@@ -1123,7 +1123,9 @@ void PaintChart(QPainter &painter, const QRectF &rect, const TAuDBChartProps &ch
                 const double spacing =
                     (s.horizontal ? fm.horizontalAdvance(QStringLiteral("00000.00"))
                                   : fm.height() * 1.5);
-                ticks[a] = axisTicks(s, p, spacing);
+                // A turned or zoomed view draws the axis shorter than its length.
+                const double shrink = f.proj.view3D ? std::clamp(f.proj.zoom, 0.05, 20.0) : 1.0;
+                ticks[a] = axisTicks(s, p, spacing / shrink);
                 labels[a] = axisLabels(f, a, ticks[a]);
                 if (pass == 0)
                     room[a] = axisRoom(f, a, labels[a]);
