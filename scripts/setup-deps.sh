@@ -15,6 +15,7 @@ packages=(
     odbc-mdbtools postgresql sqlite3
     # tests
     libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+    qt6-charts-dev # reference of bench_chart only: GPL, never linked into the product
     imagemagick x11-apps # bench/surface_screenshot.sh
     lua5.4 # reference for bench/executor_compare.sh
     # disc images and writing (run as a separate process), and the image checks of the tests

@@ -150,6 +150,7 @@ public:
     // methods: filter ids 0 and 2 to 6; false when nothing was written.
     void reportCommand(TCommandType command, TAuObject &report, qint32 output) override;
     bool exportReport(TAuObject &report, int filterId, const QString &file);
+    void printChart(TAuObject &chart) override;
 
     // Pass an object event on as the widgets do (tests drive pages this way).
     void objectEvent(TAuObject &object, EventKind kind, const QPoint &pos) override;

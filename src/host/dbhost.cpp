@@ -4,6 +4,7 @@
 #include "host/autorunform.h"
 #include "model/appstate.h"
 #include "objects/props/dataawareprops.h"
+#include "objects/widgets/chartwidget.h"
 #include "objects/widgets/dataawarewidgets.h"
 #include "reports/reportbinding.h"
 
@@ -106,6 +107,16 @@ void PageDatabase::prepare()
     // (5) sums of reports get their expressions; reports find their data sets
     // by name when they are laid out
     BindReportObjects(*root, App().Project.AppScriptType);
+    // Charts at any depth read their sources now that the data sets are open.
+    QPointer<PageDatabase> self(this);
+    const ChartDataSets dataSets = [self](const QString &name) -> DataSet * {
+        DataSetObject *d = self ? self->dataSetObject(name) : nullptr;
+        return d ? &d->dataSet() : nullptr;
+    };
+    forEachObject(*root, [&](TAuObject &o) {
+        if (auto *chart = qobject_cast<TAuDBChart *>(o.ObjectControl.data()))
+            chart->loadData(dataSets);
+    });
 }
 
 void PageDatabase::databaseCommand(TCommandType command, const QString &name)

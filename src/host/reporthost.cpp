@@ -3,6 +3,11 @@
 
 #include "database/datasetobject.h"
 #include "host/autorunform.h"
+#include "objects/props/chartprops.h"
+#include "objects/widgets/chartwidget.h"
+#include "platform/messagebox.h"
+#include "reports/chartpainter.h"
+#include "reports/chartprint.h"
 #include "reports/reportrunner.h"
 
 #include <QWidget>
@@ -45,6 +50,9 @@ ReportSources sourcesOf(TAutoRunForm &form)
         if (!o || (o->ObjectType != otPanel && o->ObjectType != otDBChart))
             return {};
         auto *w = qobject_cast<QWidget *>(o->ObjectControl.data());
+        // Charts draw themselves at their size, without the screen.
+        if (auto *chart = qobject_cast<TAuDBChart *>(w))
+            return chart->picture(chart->size());
         return w ? w->grab().toImage() : QImage();
     };
     return sources;
@@ -55,6 +63,21 @@ ReportSources sourcesOf(TAutoRunForm &form)
 void TAutoRunForm::reportCommand(TCommandType command, TAuObject &report, qint32 output)
 {
     runnerOf(*this).command(command, report, output, sourcesOf(*this));
+}
+
+void TAutoRunForm::printChart(TAuObject &chart)
+{
+    const auto *props = dynamic_cast<const TAuDBChartProps *>(chart.Properties.get());
+    auto *widget = qobject_cast<TAuDBChart *>(chart.ObjectControl.data());
+    if (!props)
+        return;
+    // The points the chart shows now (methods may have changed them).
+    const ChartValues values = widget ? widget->values() : DataStringValues(*props);
+    const QSizeF size(widget ? widget->width() : chart.Width,
+                      widget ? widget->height() : chart.Height);
+    QString error;
+    if (!PrintChart(*props, values, size, chart.ObjectName, &error))
+        platform::ShowMessage(error, QStringLiteral("Error"), platform::MessageIcon::Error);
 }
 
 bool TAutoRunForm::exportReport(TAuObject &report, int filterId, const QString &file)

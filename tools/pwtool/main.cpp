@@ -23,6 +23,7 @@
 //   pwtool burn FILE --drive ADDRESS [--label L] [--speed S]
 //                                 write the project's folder to a disc
 // Errors go to standard error with a non-zero exit status.
+#include "chartcommand.h"
 #include "disccommands.h"
 #include "projectjson.h"
 #include "reportcommand.h"
@@ -67,7 +68,8 @@ int usage()
                "       pwtool burn FILE --drive ADDRESS [--label L] [--speed S]\n"
                "       pwtool uses FILE NAME [--page PAGE]\n"
                "       pwtool report FILE PAGE OBJECT --format pdf|rtf|xls|xlsx|txt|wmf|csv "
-               "--out X\n",
+               "--out X\n"
+               "       pwtool chart FILE PAGE OBJECT --out X.png|X.pdf [--size WxH] | --json\n",
                stderr);
     return 2;
 }
@@ -150,7 +152,8 @@ int main(int argc, char **argv)
 {
     // Reports lay out text with fonts, which needs a GUI application; it
     // draws on no screen, so none is needed.
-    const bool report = argc > 1 && std::strcmp(argv[1], "report") == 0;
+    const bool report =
+        argc > 1 && (std::strcmp(argv[1], "report") == 0 || std::strcmp(argv[1], "chart") == 0);
     if (report && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app = report ? std::make_unique<QGuiApplication>(argc, argv)
@@ -168,6 +171,10 @@ int main(int argc, char **argv)
     const StorageContext ctx = DefaultStorageContext();
     AppState &state = App();
 
+    if (command == "chart") {
+        const int status = RunChartCommand(args);
+        return status == 2 ? usage() : status;
+    }
     if (command == "report") {
         const int status = RunReportCommand(args);
         return status == 2 ? usage() : status;

@@ -1,6 +1,7 @@
 #include "objects/widgets/controlfactory.h"
 
 #include "objects/widgets/basicwidgets.h"
+#include "objects/widgets/chartwidget.h"
 #include "objects/widgets/containers.h"
 #include "objects/widgets/dataawarewidgets.h"
 #include "objects/widgets/effectwidgets.h"

@@ -2,7 +2,6 @@
 
 #include "common/graphics.h"
 #include "common/rtf.h"
-#include "objects/props/chartprops.h"
 #include "objects/props/containerprops.h"
 #include "objects/props/reportitemprops.h"
 #include "objects/widgets/widgetutil.h"
@@ -25,16 +24,6 @@ void TAuPlaceholder::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), bg);
     painter.setPen(bg.lightness() < 128 ? Qt::white : Qt::black);
     PaintPlaceholder(painter, rect(), m_title, note());
-}
-
-TAuDBChart::TAuDBChart(QWidget *parent) : TAuPlaceholder(QStringLiteral("Chart"), parent) {}
-
-QString TAuDBChart::note() const
-{
-    const auto *p = propsAs<TAuDBChartProps>();
-    const QString title = p ? p->Title.Text : QString();
-    return title.isEmpty() ? QStringLiteral("The chart of its series is drawn here.")
-                           : title + QStringLiteral("\n(the chart of its series is drawn here)");
 }
 
 TAuWebBrowser::TAuWebBrowser(QWidget *parent) : TAuPlaceholder(QStringLiteral("Web page"), parent)

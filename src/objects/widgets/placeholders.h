@@ -7,7 +7,7 @@
 
 namespace pw {
 
-// Objects whose real widgets come with their modules (charts, media, PDF,
+// Objects whose real widgets come with their modules (media, PDF,
 // web pages): a frame with the object's kind and what it will show.
 class TAuPlaceholder : public QFrame, public TAuControl
 {
@@ -23,17 +23,6 @@ protected:
 
 private:
     QString m_title;
-};
-
-class TAuDBChart : public TAuPlaceholder
-{
-    Q_OBJECT
-
-public:
-    explicit TAuDBChart(QWidget *parent = nullptr);
-
-protected:
-    QString note() const override;
 };
 
 class TAuWebBrowser : public TAuPlaceholder

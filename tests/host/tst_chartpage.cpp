@@ -1,0 +1,157 @@
+// A page whose charts are bound to a table: the single-record series follows
+// navigation, a posted edit re-reads the others, the point operations change
+// what is shown, and printing goes through the printer path.
+
+#include "reports/chartfixture.h"
+
+#include "database/dataset.h"
+#include "database/generalform.h"
+#include "engine/executor.h"
+#include "host/autorunform.h"
+#include "host/dbhost.h"
+#include "model/appstate.h"
+#include "objects/widgets/chartwidget.h"
+#include "platform/messagebox.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace pw;
+using namespace pw::charttest;
+
+class ChartPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(reporttest::makeShopDatabase(m_dir->filePath("shop.db")));
+        QVERIFY(addSalesTable(m_dir->filePath("shop.db")));
+        AppState &s = App();
+        s.Project = TAutoRunProject();
+        s.IsDesigner = false;
+        s.DataFileName.clear();
+        s.ProgramFolder = m_dir->path();
+        s.DBConnections.clear();
+        s.DBConnections.append(reporttest::shopConnection(".\\shop.db"));
+        m_form = std::make_unique<TGeneralForm>();
+        platform::SetMessageHandler([this](const platform::MessageRequest &r) {
+            m_messages << r.caption + ": " + r.text;
+            return platform::MessageResult::Ok;
+        });
+        TPageData page;
+        page.PanelObject->Properties = ObjectCodec().create(otPanel);
+        addSalesChart(*page.PanelObject, {stBar, stLine, stHBar});
+        TAuDBChartProps &typed = addSalesChart(*page.PanelObject, {stPoint}, "Typed");
+        typed.Series[0].DataString = QStringLiteral("0,10,A\r\nx,1,B\r\n");
+        m_host = std::make_unique<TAutoRunForm>(App(), PageExecutor());
+        m_host->LoadPageData(std::move(page), false);
+        m_host->resize(520, 700);
+        m_host->show();
+    }
+    void cleanup()
+    {
+        m_host.reset();
+        m_form.reset();
+        platform::SetMessageHandler({});
+        App().DBConnections.clear();
+        App().Project = TAutoRunProject();
+        m_messages.clear();
+        m_dir.reset();
+        qunsetenv("PAGEWRIGHT_PRINT_TO");
+    }
+
+    void seriesFollowTheirTable()
+    {
+        TAuDBChart *chart = widget("Chart");
+        QVERIFY(chart);
+        DataSet &sales = dataSet();
+        QVERIFY(sales.active());
+        QCOMPARE(chart->values().series.size(), 3);
+        QCOMPARE(chart->values().series[1].size(), 11); // one NULL amount
+        const auto record = [&] { return chart->values().series[2]; };
+        QCOMPARE(record().size(), 2);
+        QCOMPARE(record()[0].y, 47.0);
+        QCOMPARE(record()[1].label, QStringLiteral("cost"));
+
+        // Navigation moves only the single-record series.
+        sales.next();
+        QTRY_COMPARE(record()[0].y, 34.0);
+        QCOMPARE(record()[1].y, 11.0);
+
+        // A posted edit re-reads the others.
+        const double before = chart->values().series[0][0].y; // East
+        QVERIFY(sales.edit());
+        QVERIFY(sales.setFieldValue("amount", 1034.0));
+        QVERIFY(sales.post());
+        QTRY_COMPARE(chart->values().series[1][1].y, 1034.0);
+        QCOMPARE(record()[0].y, 1034.0);
+        // Record 2 is in the East, the first group.
+        QCOMPARE(chart->values().series[0][0].label, QStringLiteral("East"));
+        QCOMPARE(chart->values().series[0][0].y, before - 34 + 1034);
+        QCOMPARE(sales.recNo(), 1); // the chart left the cursor where it was
+
+        // The bad data string of the other chart was reported once, by line.
+        QCOMPARE(m_messages.filter("Chart data error").size(), 1);
+        QCOMPARE(m_messages.filter("Chart data error").first(),
+                 QStringLiteral("Information: Chart data error. (Line 2)"));
+        QCOMPARE(widget("Typed")->values().series[0].size(), 1);
+    }
+
+    void pointOperationsChangeWhatIsShown()
+    {
+        TAuDBChart *chart = widget("Chart");
+        QVERIFY(chart);
+        const QImage before = chart->grab().toImage();
+        QVERIFY(chart->clearSeries("amount by region"));
+        QVERIFY(chart->values().series[0].isEmpty());
+        QVERIFY(chart->addPoint("Amount by region", 0, 500, "Big"));
+        QVERIFY(chart->setPoint("Amount by region", 0, 0, 600, "Bigger"));
+        QVERIFY(!chart->deletePoint("Amount by region", 1));
+        QVERIFY(!chart->addPoint("No such series", 0, 1, ""));
+        QCOMPARE(chart->values().series[0].size(), 1);
+        QCOMPARE(chart->values().series[0][0].label, QStringLiteral("Bigger"));
+        QVERIFY(chart->grab().toImage() != before);
+        QVERIFY(chart->deletePoint("Amount by region", 0));
+        QVERIFY(chart->values().series[0].isEmpty());
+    }
+
+    void printsToTheChosenFile()
+    {
+        const QString pdf = m_dir->filePath("chart.pdf");
+        qputenv("PAGEWRIGHT_PRINT_TO", pdf.toLocal8Bit());
+        m_host->printChart(*m_host->GetAuObjectFromName("Chart"));
+        QFile f(pdf);
+        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(m_messages.join('\n')));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.startsWith("%PDF"));
+        QVERIFY(bytes.contains("/Font")); // text stays text
+
+        qputenv("PAGEWRIGHT_PRINT_TO", m_dir->path().toLocal8Bit());
+        m_host->printChart(*m_host->GetAuObjectFromName("Chart"));
+        QCOMPARE(m_messages.filter("Cannot print to").size(), 1);
+        QVERIFY(m_messages.filter("Cannot print to").first().startsWith("Error: "));
+    }
+
+private:
+    TAuDBChart *widget(const QString &name)
+    {
+        TAuObject *o = m_host->GetAuObjectFromName(name);
+        return o ? qobject_cast<TAuDBChart *>(o->ObjectControl.data()) : nullptr;
+    }
+    DataSet &dataSet()
+    {
+        return PageDatabase::of(*m_host).objectFor(m_host->GetAuObjectFromName("Sales"))->dataSet();
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TGeneralForm> m_form;
+    std::unique_ptr<TAutoRunForm> m_host;
+    QStringList m_messages;
+};
+
+QTEST_MAIN(ChartPage)
+#include "tst_chartpage.moc"
