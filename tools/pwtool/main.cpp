@@ -54,7 +54,8 @@ int usage()
                "       pwtool drives\n"
                "       pwtool burn FILE --drive ADDRESS [--label L] [--speed S]\n"
                "       pwtool report FILE PAGE OBJECT --format pdf|rtf|xls|xlsx|txt|wmf|csv "
-               "--out X\n",
+               "--out X\n"
+               "       pwtool report FILE PAGE OBJECT --print\n",
                stderr);
     return 2;
 }
