@@ -102,7 +102,19 @@ void BM_SlideTurningPoint(benchmark::State &state)
     }
 }
 
+// Painting the same ready picture at the opacity of the first frame after the
+// turn: any frame below full opacity blends every pixel, where a fully opaque
+// picture at 100 % is mostly copied.
+void BM_PaintReadyAtTurnAlpha(benchmark::State &state)
+{
+    AlphaPicture p = readyPicture();
+    p.setAlphaBlend(10);
+    for (auto _ : state)
+        paint(p);
+}
+
 BENCHMARK(BM_PaintReady)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintReadyAtTurnAlpha)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FadeTick)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SlideTurningPoint)->Unit(benchmark::kMillisecond);
 
@@ -157,6 +169,10 @@ int main(int argc, char **argv)
         std::printf("\nfade tick / plain painting          = %.2f (target <= 2)\n", tick / ready);
         std::printf("slide turning point / plain painting = %.2f (target <= 2)\n", turn / ready);
     }
+    const double faint = reporter.cpuSecondsOf("BM_PaintReadyAtTurnAlpha");
+    if (faint > 0)
+        std::printf("slide turning point / plain painting at the same opacity = %.2f\n",
+                    turn / faint);
     realFade();
     return 0;
 }

@@ -2,7 +2,12 @@
 # "pwtool iso" of a generated CD folder (2,000 small files in sub-folders and a
 # few large ones, about 300 MB) against xorriso's mkisofs emulation run by hand
 # on the same folder with the same options, in this run; times are the median
-# wall time of several interleaved runs. Target: within 1.1x. Also prints the
+# wall time of several interleaved runs. Target: within 1.1x. Each run starts
+# alike: the previous image is removed (the reference would otherwise overwrite
+# the blocks of the last image in place while pwtool makes a new file beside it
+# and frees the old one) and the disk is synced, so no run pays for the write-back
+# of the one before. The CPU time of each whole process tree is printed too: on
+# a busy machine it is the steadier figure. Also prints the
 # peak memory of pwtool itself for a small and for the large folder: it must
 # not grow with the folder (the image is made by the writer process).
 # Usage: bench/iso_compare.sh [runs]   (PWTOOL=path uses an existing pwtool)
@@ -17,12 +22,12 @@ if [[ -z "${PWTOOL:-}" ]]; then
     PWTOOL=$build/bin/pwtool
 fi
 
-runs=${1:-5}
+runs=${1:-7}
 work=$(mktemp -d /tmp/pw-iso-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
 python3 - "$work" "$runs" "$PWTOOL" <<'PY'
-import os, random, statistics, subprocess, sys, time
+import os, random, resource, statistics, subprocess, sys, time
 
 work, runs, pwtool = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 
@@ -58,12 +63,21 @@ reference = ["xorriso", "-abort_on", "FAILURE", "-report_about", "UPDATE", "-md5
              "--stdio_sync", "end",
              "-m", os.path.join(big, "Menu.pwp"), "-o", out, big]
 
+def cpu_of_children():
+    r = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return r.ru_utime + r.ru_stime
+
 def once(cmd):
-    t0 = time.perf_counter()
+    """Wall and CPU seconds of one run, from the same starting state."""
+    if os.path.exists(out):
+        os.remove(out)
+    os.sync()
+    c0, t0 = cpu_of_children(), time.perf_counter()
     done = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wall, cpu = time.perf_counter() - t0, cpu_of_children() - c0
     if done.returncode != 0:
         sys.exit(f"{cmd[0]} ended with status {done.returncode}")
-    return time.perf_counter() - t0
+    return wall, cpu
 
 def peak_kb(cmd):
     # VmHWM of pwtool itself (not of the writer it starts), polled until it ends.
@@ -85,11 +99,13 @@ a, b = [], []
 for _ in range(runs):
     a.append(once(pwtool_iso(big)))
     b.append(once(reference))
-ma, mb = statistics.median(a), statistics.median(b)
+ma, mb = (statistics.median(w for w, _ in x) for x in (a, b))
+ca, cb = (statistics.median(c for _, c in x) for x in (a, b))
 size = os.path.getsize(out) / 1048576
 print(f"image of {size:.0f} MB: pwtool iso {ma:.2f} s, xorriso -as mkisofs {mb:.2f} s "
       f"(median of {runs})")
 print(f"pwtool iso / xorriso by hand = {ma / mb:.3f} (target <= 1.1)")
+print(f"CPU time: pwtool iso {ca:.2f} s, xorriso -as mkisofs {cb:.2f} s, ratio {ca / cb:.3f}")
 small_peak, big_peak = peak_kb(pwtool_iso(tiny)), peak_kb(pwtool_iso(big))
 print(f"pwtool peak memory: {small_peak / 1024:.1f} MB for 20 files, "
       f"{big_peak / 1024:.1f} MB for 2,004 files and 300 MB")

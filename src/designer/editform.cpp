@@ -1,16 +1,20 @@
 #include "designer/editform.h"
 
 #include "common/clipboardstream.h"
+#include "designer/cdfoldertab.h"
 #include "designer/mainform.h"
 #include "host/autorunform.h"
 #include "host/pageview.h"
 #include "model/appstate.h"
 #include "model/projectops.h"
+#include "objects/props/basicprops.h"
+#include "objects/props/effectprops.h"
 #include "objects/props/objectcodec.h"
 #include "objects/props/reportitemprops.h"
 #include "objects/props/reportprops.h"
 #include "objects/props/typeregistry.h"
 #include "objects/widgets/containers.h"
+#include "objects/widgets/picture.h"
 #include "platform/clipboard.h"
 #include "platform/messagebox.h"
 #include "storage/objectclip.h"
@@ -23,6 +27,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFile>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLayout>
@@ -319,6 +324,13 @@ void TEditForm::composePicture(bool rebuildBackground, const QRegion &dirty)
         }
     }
     const bool partial = !rebuildBackground && !dirty.isEmpty();
+    // Panels on the page show the grid in their own background; a partial
+    // refresh (selecting, dragging) draws their cached bitmaps as they are.
+    const QSize grid = gridSize();
+    for (TAuPanel *inner : panel->findChildren<TAuPanel *>()) {
+        inner->setPaintGrid(m_main.settings().DisplayGrid, grid);
+        inner->setQuickRefresh(partial);
+    }
     if (partial)
         p.setClipRegion(dirty.translated(at));
     p.drawImage(at, m_background);
@@ -415,6 +427,11 @@ void TEditForm::PaintMenu(QPainter &p, const QRect &strip)
         if (caption.isEmpty())
             caption = QStringLiteral(" ");
         x += 5;
+        const QImage bitmap = DecodePicture(item.Bitmap);
+        if (!bitmap.isNull()) {
+            p.drawImage(QRect(x, strip.top() + (strip.height() - 16) / 2, 16, 16), bitmap);
+            x += 16;
+        }
         const int w = p.fontMetrics().horizontalAdvance(caption);
         p.drawText(QRect(x, strip.top(), w, strip.height()), Qt::AlignVCenter, caption);
         x += w + 5;
@@ -1304,6 +1321,21 @@ void TEditForm::contextMenuEvent(QContextMenuEvent *event)
 
 namespace {
 
+// A file's icon as the desktop shows it, at side x side pixels, as a PNG
+// picture; empty when there is none.
+TPicture shellIconPicture(const QString &path, int side)
+{
+    const QImage image =
+        QFileIconProvider().icon(QFileInfo(path)).pixmap(QSize(side, side), 1.0).toImage();
+    if (image.isNull())
+        return {};
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return {};
+    return {PictureClassForFile(QStringLiteral("icon.png")), png};
+}
+
 // The local file or folder a drag carries, if it carries one.
 QString droppedPath(const QMimeData *mime)
 {
@@ -1383,6 +1415,8 @@ bool TEditForm::DoFileDrop(TAuObject &object, const QString &dropped, bool isFol
     case otLabel:
     case otFadeButton:
         changed = SetLinkFile(object, path, isFolder);
+        if (changed)
+            applyDropSettings(object, dropped);
         break;
     case otImage:
     case otShape: {
@@ -1409,6 +1443,33 @@ bool TEditForm::DoFileDrop(TAuObject &object, const QString &dropped, bool isFol
     pushChildren(QStringLiteral("Drop"), *parent, before, selectionBefore);
     DoRefresh(false);
     return true;
+}
+
+void TEditForm::applyDropSettings(TAuObject &object, const QString &dropped)
+{
+    const TCDFolderTree *tree = m_main.cdFolderTree();
+    if (!tree || !object.Properties)
+        return;
+    if (tree->withFileNameAction()->isChecked())
+        SetPropsRoleValue(*object.Properties, PropRole::Caption,
+                          QVariant(QFileInfo(dropped).completeBaseName()));
+    const TCDFolderTree::DragIcon kind = tree->dragIcon();
+    if (kind == TCDFolderTree::DragIcon::None)
+        return;
+    auto *fade = dynamic_cast<TAuFadeButtonProps *>(object.Properties.get());
+    auto *button = dynamic_cast<TAuImageButtonProps *>(object.Properties.get());
+    if (!fade && !(button && button->Layout < 4))
+        return;
+    const TPicture icon =
+        shellIconPicture(dropped, kind == TCDFolderTree::DragIcon::Large ? 32 : 16);
+    if (icon.isEmpty())
+        return;
+    if (fade) {
+        fade->Picture = icon;
+    } else {
+        button->Image = icon;
+        button->ImageOver = TPicture();
+    }
 }
 
 bool TEditForm::SetLinkFile(TAuObject &object, const QString &path, bool isFolder)

@@ -130,6 +130,8 @@ private:
     void composePicture(bool rebuildBackground, const QRegion &dirty = QRegion());
     void paintFrame(QPainter &p);
     void PaintMenu(QPainter &p, const QRect &strip);
+    // The CD folder tree's "DragDrop with ..." settings applied to a linked object.
+    void applyDropSettings(TAuObject &object, const QString &dropped);
     void PaintSelectFocus(QPainter &p, QPoint origin);
     bool keyPress(QKeyEvent *event);
     void startDrag();

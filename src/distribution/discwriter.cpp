@@ -428,9 +428,11 @@ bool DiscWriter::saveIso(const DiscLayout &layout, const QString &label, const Q
     const QString tempName = tempFolder + QStringLiteral("/image.iso");
     QStringList args = layoutArguments(layout, label, {target, tempFolder});
     // One flush at the end: the image is on the disk before it replaces the old one.
+    // "-end" writes and stops; "-commit" would load the new image's tree back
+    // from the file for further work, which a saved image never gets.
     args << QStringLiteral("-stdio_sync") << QStringLiteral("end") << QStringLiteral("-outdev")
          << QStringLiteral("stdio:") + tempName << QStringLiteral("-map") << layout.folder
-         << QStringLiteral("/") << QStringLiteral("-commit");
+         << QStringLiteral("/") << QStringLiteral("-end");
     m_isoFile = target;
     m_tempFile = tempName;
     if (!start(Operation::SaveIso, args)) {

@@ -3,6 +3,7 @@
 // pasting, each edit undone to the exact page and redone.
 
 #include "common/clipboardstream.h"
+#include "designer/cdfoldertab.h"
 #include "designer/designsurface.h"
 #include "designer/editform.h"
 #include "designer/mainform.h"
@@ -12,9 +13,13 @@
 #include "host/pageview.h"
 #include "model/appstate.h"
 #include "model/projectops.h"
+#include "objects/props/basicprops.h"
+#include "objects/props/effectprops.h"
 #include "objects/props/objectcodec.h"
 #include "objects/props/reportitemprops.h"
 #include "objects/props/reportprops.h"
+#include "objects/props/typeregistry.h"
+#include "objects/widgets/picture.h"
 #include "platform/messagebox.h"
 #include "storage/objectclip.h"
 #include "storage/pageblock.h"
@@ -823,6 +828,116 @@ private slots:
         QVERIFY(IsAcceptFileDrop(otImage, "a.PNG", false, true));
         QVERIFY(!IsAcceptFileDrop(otImage, "a.txt", false, false));
         QVERIFY(IsAcceptFileDrop(otSlideShow, root.filePath("p"), true, false));
+    }
+
+    void menuStripShowsTheItemsPictures()
+    {
+        // "File" has a red 16 x 16 picture, "Edit" none.
+        QImage red(16, 16, QImage::Format_ARGB32);
+        red.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && red.save(&buffer, "PNG"));
+        OwnedList<TMenuItemData> &menu = m_host->page().MainMenu;
+        TMenuItemData &file = menu.append();
+        file.Caption = QStringLiteral("&File");
+        file.Bitmap = {PictureClassForFile("a.png"), png};
+        menu.append().Caption = QStringLiteral("Edit");
+        m_host->view()->buildMenu(menu, [](TMenuItemData &) {});
+        surface()->DoRefresh(false);
+        const QImage picture = surface()->pagePicture(false, false);
+        const QMenuBar *bar = m_host->menuBar();
+        QVERIFY(bar && bar->isVisible());
+        const QRect strip(bar->mapTo(m_host.get(), QPoint()), bar->size());
+        const int top = strip.top() + (strip.height() - 16) / 2;
+        const auto isRed = [&](int x, int y) {
+            return picture.pixel(strip.left() + x, y) == qRgb(255, 0, 0);
+        };
+        // Drawn 5 pixels into the strip, vertically centred, 16 x 16.
+        QVERIFY(isRed(5, top) && isRed(20, top + 15));
+        QVERIFY(!isRed(4, top + 8) && !isRed(21, top + 8));
+        QVERIFY(!isRed(10, top - 1) && !isRed(10, top + 16));
+        // Only the first item has a picture.
+        int redPixels = 0;
+        for (int y = strip.top(); y <= strip.bottom(); ++y)
+            for (int x = 0; x < strip.width(); ++x)
+                redPixels += isRed(x, y);
+        QCOMPARE(redPixels, 16 * 16);
+    }
+
+    void fileDropsTakeTheNameAndIconSettings()
+    {
+        QDir root(m_dir.path());
+        QFile f(root.filePath("intro clip.avi"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        const QString dropped = root.filePath("intro clip.avi");
+        TCDFolderTree *tree = m_form->cdFolderTree();
+        QVERIFY(tree);
+        const auto iconSetting = [tree](const QString &text) {
+            for (QAction *a : tree->popupMenu()->actions())
+                if (a->text() == text)
+                    a->setChecked(true);
+        };
+        const auto sideOf = [](const TPicture &picture) { return DecodePicture(picture).width(); };
+
+        struct Case
+        {
+            TObjectType type;
+            TImageLayout layout;
+            bool withName;
+            const char *icon;
+            QString caption; // empty: unchanged
+            int side;        // of the new picture; 0: unchanged
+        } cases[] = {
+            {otFadeButton, ilLeft, true, "DragDrop with Large Icon", "intro clip", 32},
+            {otFadeButton, ilLeft, false, "DragDrop with Small Icon", {}, 16},
+            {otImageButton, ilTop, false, "DragDrop with Large Icon", {}, 32},
+            {otImageButton, ilCenter, true, "DragDrop with Large Icon", "intro clip", 0},
+            {otSimpleText, ilLeft, true, "DragDrop without Icon", "intro clip", 0},
+            {otFadeButton, ilLeft, false, "DragDrop without Icon", {}, 0},
+        };
+        for (const Case &c : cases) {
+            page({{c.type, QRect(16, 16, 80, 40)}});
+            QVERIFY(findSelected());
+            TAuObject &o = *findSelected();
+            auto *fade = dynamic_cast<TAuFadeButtonProps *>(o.Properties.get());
+            auto *button = dynamic_cast<TAuImageButtonProps *>(o.Properties.get());
+            if (button) {
+                button->Layout = c.layout;
+                button->ImageOver = {PictureClassForFile("a.png"), QByteArray("x")};
+            }
+            const QString captionBefore =
+                PropsRoleValue(*o.Properties, PropRole::Caption).toString();
+            tree->withFileNameAction()->setChecked(c.withName);
+            iconSetting(QString::fromUtf8(c.icon));
+            QVERIFY(surface()->DoFileDrop(o, dropped, false));
+            QCOMPARE(o.OnClickActions.Actions.last().Param2, QString("Open"));
+            QCOMPARE(PropsRoleValue(*o.Properties, PropRole::Caption).toString(),
+                     c.caption.isEmpty() ? captionBefore : c.caption);
+            const int side = fade ? sideOf(fade->Picture) : (button ? sideOf(button->Image) : 0);
+            QCOMPARE(side, c.side);
+            if (button && c.side > 0)
+                QVERIFY(button->ImageOver.isEmpty());
+        }
+    }
+
+    void panelsOnThePageShowTheGrid()
+    {
+        page({{otPanel, QRect(20, 20, 40, 40)}});
+        QVERIFY(m_form->settings().DisplayGrid);
+        const QPoint at =
+            m_host->pagePanel()->mapTo(m_host.get(), QPoint(20, 20)); // the panel's corner
+        const auto black = [&](const QImage &picture, int x, int y) {
+            return picture.pixel(at + QPoint(x, y)) == qRgb(0, 0, 0);
+        };
+        // The panel's own grid, counted from its corner, with no border drawn.
+        const QImage withGrid = surface()->pagePicture(true, false);
+        QVERIFY(black(withGrid, 0, 0) && black(withGrid, 8, 16) && black(withGrid, 32, 32));
+        QVERIFY(!black(withGrid, 1, 0) && !black(withGrid, 9, 9) && !black(withGrid, 39, 39));
+        // Without the grid the panel paints itself as at run time.
+        const QImage plain = surface()->pagePicture(false, false);
+        QVERIFY(!black(plain, 8, 16) && !black(plain, 32, 32));
     }
 };
 

@@ -5,6 +5,8 @@
 #include "objects/props/basicprops.h"
 #include "objects/props/effectprops.h"
 #include "objects/props/objectcodec.h"
+#include "objects/props/panelprops.h"
+#include "objects/widgets/containers.h"
 #include "objects/widgets/effectwidgets.h"
 #include "objects/widgets/picture.h"
 
@@ -104,6 +106,7 @@ private slots:
     void imageButtonSlidesWhenDown_data();
     void imageButtonSlidesWhenDown();
     void tiledPictureCoversColumnsZeroToWDivW();
+    void panelGridModeDrawsBackgroundAndGridOnly();
 };
 
 void TestEffectWidgets::pointerChangesOpacity_data()
@@ -392,6 +395,47 @@ void TestEffectWidgets::tiledPictureCoversColumnsZeroToWDivW()
         PaintPicture(p, QRect(0, 0, 50, 10), dot, psTile);
     }
     QCOMPARE(canvas.pixel(49, 9), qRgb(0, 0, 255));
+}
+
+void TestEffectWidgets::panelGridModeDrawsBackgroundAndGridOnly()
+{
+    Page page(otPanel);
+    auto &props = propsOf<TAuPanelProps>(page.object);
+    props.Color = 0x0000FF; // red
+    props.Back.Caption = QStringLiteral("WWWWWWWW");
+    auto *panel = page.create<TAuPanel>();
+    QVERIFY(panel);
+    const auto shot = [panel] {
+        return panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto wrongPixels = [](const QImage &img, QRgb back) {
+        int wrong = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                wrong += img.pixel(x, y) != (x % 8 == 0 && y % 6 == 0 ? qRgb(0, 0, 0) : back);
+        return wrong;
+    };
+
+    // Grid mode: the colour and the dots, no caption and no border.
+    panel->setPaintGrid(true, QSize(8, 6));
+    QCOMPARE(wrongPixels(shot(), qRgb(255, 0, 0)), 0);
+    const int builds = panel->gridPicture().builds();
+
+    // During a quick refresh the cached bitmap is drawn as it is.
+    props.Color = 0x00FF00; // green
+    panel->applyProps();
+    panel->setQuickRefresh(true);
+    QCOMPARE(wrongPixels(shot(), qRgb(255, 0, 0)), 0);
+    QCOMPARE(panel->gridPicture().builds(), builds);
+    panel->setQuickRefresh(false);
+    QCOMPARE(wrongPixels(shot(), qRgb(0, 255, 0)), 0);
+    QCOMPARE(panel->gridPicture().builds(), builds + 1);
+
+    // Out of grid mode the border is back and the dots are gone.
+    panel->setPaintGrid(false, {});
+    const QImage plain = shot();
+    QVERIFY(plain.pixel(1, 0) != qRgb(0, 255, 0));
+    QCOMPARE(plain.pixel(8, 6), qRgb(0, 255, 0));
 }
 
 QTEST_MAIN(TestEffectWidgets)

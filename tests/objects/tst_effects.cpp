@@ -1,6 +1,7 @@
 // The painters and the fade logic of the painted objects, without widgets.
 #include "objects/effects/alphapicture.h"
 #include "objects/effects/fade.h"
+#include "objects/effects/gridpicture.h"
 #include "objects/effects/painters.h"
 #include "objects/effects/slides.h"
 #include "objects/effects/texteffects.h"
@@ -336,6 +337,55 @@ TEST(Grid, SpacingBelowOneDrawsNoGrid)
                 black += img.pixel(x, y) == qRgb(0, 0, 0);
         EXPECT_EQ(black, dots) << gx << "x" << gy;
     }
+}
+
+TEST(Grid, BitmapHoldsBackgroundAndDotsAndIsReusedDuringQuickRefresh)
+{
+    GridPicture grid;
+    QColor fill = Qt::red;
+    const auto background = [&](QPainter &p, const QRect &r) { p.fillRect(r, fill); };
+    const auto check = [](const QImage &img, int gx, int gy, int step, QColor back) {
+        int wrong = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const bool dot = x % (gx * step) == 0 && y % (gy * step) == 0;
+                wrong += img.pixel(x, y) != (dot ? qRgb(0, 0, 0) : back.rgb());
+            }
+        return wrong;
+    };
+
+    const QImage first = grid.picture(QSize(33, 20), 1.0, QSize(8, 6), false, background);
+    EXPECT_EQ(first.size(), QSize(33, 20));
+    EXPECT_EQ(check(first, 8, 6, 1, Qt::red), 0);
+    EXPECT_EQ(grid.builds(), 1);
+
+    // Nothing changed: the bitmap is reused; a change of the background is
+    // shown only after invalidate(), and not while a quick refresh is asked.
+    fill = Qt::green;
+    grid.picture(QSize(33, 20), 1.0, QSize(8, 6), false, background);
+    EXPECT_EQ(grid.builds(), 1);
+    grid.invalidate();
+    const QImage quick = grid.picture(QSize(40, 40), 1.0, QSize(8, 6), true, background);
+    EXPECT_EQ(quick.size(), QSize(33, 20));
+    EXPECT_EQ(grid.builds(), 1);
+    EXPECT_EQ(
+        check(grid.picture(QSize(33, 20), 1.0, QSize(8, 6), false, background), 8, 6, 1, Qt::green),
+        0);
+    EXPECT_EQ(grid.builds(), 2);
+
+    // At scale 2 the bitmap has device pixels and each dot is one of them.
+    const QImage sharp = grid.picture(QSize(33, 20), 2.0, QSize(8, 6), false, background);
+    EXPECT_EQ(sharp.size(), QSize(66, 40));
+    EXPECT_EQ(check(sharp, 8, 6, 2, Qt::green), 0);
+
+    // A spacing below 1 from the settings file: the background, no dots.
+    const QImage none = grid.picture(QSize(9, 9), 1.0, QSize(0, 8), false, background);
+    EXPECT_EQ(none.pixel(0, 0), QColor(Qt::green).rgb());
+
+    // An empty object makes an empty bitmap, not a crash; a quick refresh
+    // with no bitmap yet paints one.
+    GridPicture empty;
+    EXPECT_TRUE(empty.picture(QSize(0, 5), 1.0, QSize(8, 8), true, background).isNull());
 }
 
 // --- Captions and text effects ------------------------------------------------

@@ -6,8 +6,8 @@
 #include "database/generalform.h"
 #include "database/headlessdatabase.h"
 #include "engine/headlesshost.h"
-#include "model/runsession.h"
 #include "model/appstate.h"
+#include "model/runsession.h"
 #include "platform/messagebox.h"
 #include "reports/reportbinding.h"
 #include "reports/reportframeform.h"
@@ -21,6 +21,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -279,6 +280,31 @@ private slots:
         // Printer set-up keeps its dialog to the command.
         runner.command(ctPrinterSetup, *m_report, 0, sources());
         QCOMPARE(m_dialogs, 1);
+    }
+
+    void progressWindowCancelsALongExport()
+    {
+        QWidget window;
+        ReportRunner runner(&window);
+        QCOMPARE(dynamic_cast<TAuReportProps &>(*m_report->Properties).ShowProgress, true);
+        // Cancel as soon as the window exists (after the first page).
+        QString label;
+        QTimer::singleShot(0, this, [&] {
+            if (auto *dialog = window.findChild<QProgressDialog *>()) {
+                label = dialog->labelText();
+                dialog->cancel();
+            }
+        });
+        const QString file = m_dirp->filePath("cancelled.csv");
+        QVERIFY(!runner.exportToFile(*m_report, 6, file, sources()));
+        QCOMPARE(label, QString("Preparing the report..."));
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(m_messages.isEmpty()); // a cancel is no failure
+        QCOMPARE(m_db->dataSetObject("Orders")->dataSet().recNo(), 0);
+        // Not cancelled: the file is written and the window is gone.
+        QVERIFY(runner.exportToFile(*m_report, 6, file, sources()));
+        QVERIFY(QFile(file).size() > 100);
+        QVERIFY(!window.findChild<QProgressDialog *>());
     }
 
     void frameEditorReturnsTheEditedFrame()

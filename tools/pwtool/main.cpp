@@ -69,6 +69,7 @@ int usage()
                "       pwtool uses FILE NAME [--page PAGE]\n"
                "       pwtool report FILE PAGE OBJECT --format pdf|rtf|xls|xlsx|txt|wmf|csv "
                "--out X\n"
+               "       pwtool report FILE PAGE OBJECT --print\n"
                "       pwtool chart FILE PAGE OBJECT --out X.png|X.pdf [--size WxH] | --json\n",
                stderr);
     return 2;

@@ -4,10 +4,10 @@
 #include "database/generalform.h"
 #include "database/headlessdatabase.h"
 #include "engine/headlesshost.h"
-#include "model/runsession.h"
 #include "engine/targets.h"
 #include "model/appstate.h"
 #include "model/pagedata.h"
+#include "model/runsession.h"
 #include "objects/props/objectcodec.h"
 #include "objects/props/reportprops.h"
 #include "reports/reportbinding.h"
@@ -17,6 +17,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <map>
@@ -52,6 +55,60 @@ QStringList bandDataSets(TAuObject &report)
     return names;
 }
 
+// Prints without a print dialog and without the widget-based print support:
+// to PAGEWRIGHT_PRINT_TO as a PDF, as every print of the run time goes there,
+// else the pages as a PDF handed to the system's print spooler ("lp", or the
+// program PAGEWRIGHT_LP names), which sends it to the default printer.
+bool printReport(const ReportDocument &doc, QString *error)
+{
+    const QString printTo = qEnvironmentVariable("PAGEWRIGHT_PRINT_TO");
+    if (!printTo.isEmpty())
+        return ExportReport(doc, ReportOutput::Pdf, printTo, error);
+    const QString configured = qEnvironmentVariable("PAGEWRIGHT_LP");
+    const QString spooler = configured.isEmpty()
+                                ? QStandardPaths::findExecutable(QStringLiteral("lp"))
+                                : (QFileInfo(configured).isExecutable() ? configured : QString());
+    if (spooler.isEmpty()) {
+        *error = QStringLiteral("There is no printer to print on: the print command \"lp\" "
+                                "can not be found (package \"cups-client\").");
+        return false;
+    }
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        *error = QStringLiteral("Cannot print: ") + dir.errorString();
+        return false;
+    }
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    if (!ExportReport(doc, ReportOutput::Pdf, pdf, error))
+        return false;
+    QStringList args;
+    if (!doc.title.isEmpty())
+        args << QStringLiteral("-t") << doc.title;
+    args << QStringLiteral("--") << pdf;
+    QProcess lp;
+    lp.setProcessChannelMode(QProcess::MergedChannels);
+    lp.start(spooler, args, QIODevice::ReadOnly);
+    // The spooler copies the file and returns; it does not wait for the paper.
+    const bool ended = lp.waitForFinished(120000);
+    const QString said = QString::fromLocal8Bit(lp.readAll()).trimmed();
+    if (!ended || lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
+        if (lp.state() != QProcess::NotRunning) {
+            lp.kill();
+            lp.waitForFinished(5000);
+        }
+        *error = QStringLiteral("The printer failed: ") +
+                 (said.isEmpty() ? (lp.error() == QProcess::FailedToStart
+                                        ? QStringLiteral("\"%1\" could not be started").arg(spooler)
+                                        : QStringLiteral("the print command ended with status %1")
+                                              .arg(lp.exitCode()))
+                                 : said);
+        return false;
+    }
+    if (!said.isEmpty())
+        std::printf("%s\n", qPrintable(said));
+    return true;
+}
+
 } // namespace
 
 int RunReportCommand(const QStringList &args)
@@ -60,16 +117,19 @@ int RunReportCommand(const QStringList &args)
         return 2;
     const QString file = args.at(2), pageName = args.at(3), objectName = args.at(4);
     QString format, out;
+    bool print = false;
     for (int i = 5; i < args.size(); ++i) {
         if (args.at(i) == "--format" && i + 1 < args.size())
             format = args.at(++i).toLower();
         else if (args.at(i) == "--out" && i + 1 < args.size())
             out = args.at(++i);
+        else if (args.at(i) == "--print")
+            print = true;
         else
             return 2;
     }
     const auto output = formats().find(format);
-    if (output == formats().end() || out.isEmpty())
+    if (print ? !format.isEmpty() || !out.isEmpty() : output == formats().end() || out.isEmpty())
         return 2;
 
     AppState &state = App();
@@ -122,7 +182,7 @@ int RunReportCommand(const QStringList &args)
     if (!engine.run(doc))
         return fail(QStringLiteral("the report was cancelled"));
     QString error;
-    if (!ExportReport(doc, output->second, out, &error))
+    if (print ? !printReport(doc, &error) : !ExportReport(doc, output->second, out, &error))
         return fail(error);
     return 0;
 }

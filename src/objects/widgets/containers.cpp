@@ -121,17 +121,28 @@ void TAuPanel::doApply()
 {
     if (auto *p = propsAs<TAuPanelProps>())
         SetControlFont(this, p->Font);
+    m_grid.invalidate();
+    update();
 }
 
-void TAuPanel::paintEvent(QPaintEvent *)
+void TAuPanel::setPaintGrid(bool on, const QSize &spacing)
 {
-    QPainter painter(this);
+    if (on == m_paintGrid && spacing == m_gridSpacing)
+        return;
+    m_paintGrid = on;
+    m_gridSpacing = spacing;
+    if (!on)
+        m_grid.clear();
+    update();
+}
+
+void TAuPanel::paintBackground(QPainter &painter, const QRect &r)
+{
     const TAuPanelProps defaults;
     const TAuPanelProps *p = propsAs<TAuPanelProps>();
     if (!p)
         p = &defaults;
     const TPanelBackProps &back = p->Back;
-    const QRect r = rect();
     if (back.GradientStyle != gsNone)
         PaintGradient(painter, painterStyle(back.GradientStyle), p->Color, r, back.GradientColor);
     else if (p->Color != clNone)
@@ -141,8 +152,26 @@ void TAuPanel::paintEvent(QPaintEvent *)
     const QImage &sized = sizedMetafile ? m_sized.image(back.Picture, r.size()) : QImage();
     PaintPicture(painter, r, sized.isNull() ? m_picture.image(back.Picture) : sized,
                  back.BackImageStyle);
-    DrawAlignedText(painter, back.Caption, r, true, back.Layout, back.Alignment, p->Font);
-    paintBorder(painter, r, back);
+}
+
+void TAuPanel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRect r = rect();
+    if (m_paintGrid) {
+        const QImage &bitmap =
+            m_grid.picture(r.size(), devicePixelRatioF(), m_gridSpacing, m_quickRefresh,
+                           [this](QPainter &p, const QRect &area) { paintBackground(p, area); });
+        painter.drawImage(QPointF(0, 0), bitmap);
+        return;
+    }
+    paintBackground(painter, r);
+    const TAuPanelProps defaults;
+    const TAuPanelProps *p = propsAs<TAuPanelProps>();
+    if (!p)
+        p = &defaults;
+    DrawAlignedText(painter, p->Back.Caption, r, true, p->Back.Layout, p->Back.Alignment, p->Font);
+    paintBorder(painter, r, p->Back);
 }
 
 // --- Tab notebook and sheets --------------------------------------------------
@@ -394,11 +423,20 @@ int TAuSplitter::sizeFor(QPoint globalPos) const
     const QPoint d = globalPos - m_pressPos;
     int size = m_startSize;
     switch (align()) {
-    case alLeft: size += d.x(); break;
-    case alRight: size -= d.x(); break;
-    case alTop: size += d.y(); break;
-    case alBottom: size -= d.y(); break;
-    default: break;
+    case alLeft:
+        size += d.x();
+        break;
+    case alRight:
+        size -= d.x();
+        break;
+    case alTop:
+        size += d.y();
+        break;
+    case alBottom:
+        size -= d.y();
+        break;
+    default:
+        break;
     }
     const auto *p = propsAs<TAuSplitterProps>();
     const int minSize = p ? std::max(p->MinSize, 0) : 1;
@@ -433,11 +471,20 @@ void TAuSplitter::mouseMoveEvent(QMouseEvent *event)
     const int shift = size - m_startSize;
     QRect r = geometry();
     switch (align()) {
-    case alLeft: r.translate(shift, 0); break;
-    case alRight: r.translate(-shift, 0); break;
-    case alTop: r.translate(0, shift); break;
-    case alBottom: r.translate(0, -shift); break;
-    default: break;
+    case alLeft:
+        r.translate(shift, 0);
+        break;
+    case alRight:
+        r.translate(-shift, 0);
+        break;
+    case alTop:
+        r.translate(0, shift);
+        break;
+    case alBottom:
+        r.translate(0, -shift);
+        break;
+    default:
+        break;
     }
     m_line->setGeometry(r);
 }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "objects/effects/gridpicture.h"
 #include "objects/widgets/control.h"
 #include "objects/widgets/picture.h"
 
 #include <QFrame>
-#include <QPointer>
 #include <QGroupBox>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
 
@@ -21,13 +22,27 @@ class TAuPanel : public QWidget, public TAuControl
 public:
     explicit TAuPanel(QWidget *parent = nullptr);
 
+    // Grid mode of the design surface: background and grid from a cached
+    // bitmap, no caption and no border.
+    void setPaintGrid(bool on, const QSize &spacing);
+    bool paintGrid() const { return m_paintGrid; }
+    // While set (selecting, dragging) the cached bitmap is drawn as it is.
+    void setQuickRefresh(bool quick) { m_quickRefresh = quick; }
+    const GridPicture &gridPicture() const { return m_grid; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void doApply() override;
 
 private:
+    void paintBackground(QPainter &painter, const QRect &r);
+
     LazyPicture m_picture;
     LazyPicture m_sized; // a metafile drawn at the size it is shown
+    GridPicture m_grid;
+    QSize m_gridSpacing;
+    bool m_paintGrid = false;
+    bool m_quickRefresh = false;
 };
 
 class TAuTabSheet;
