@@ -1051,6 +1051,11 @@ QList<GridRow> ProjectGridRows(const TAutoRunProject &project)
 
 // --- Values -----------------------------------------------------------------------
 
+TAuActions *GridRowActions(const GridRow &row, const GridTarget &target)
+{
+    return actionsOf(row, target);
+}
+
 bool GridRowBound(const GridRow &row, const GridTarget &target)
 {
     void *owner = nullptr;

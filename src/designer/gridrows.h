@@ -90,6 +90,8 @@ QVariant GridRowValue(const GridRow &row, const GridTarget &target);
 bool SetGridRowValue(const GridRow &row, GridTarget &target, const QVariant &value);
 // The cell text: the value or its summary.
 QString GridRowText(const GridRow &row, const GridTarget &target);
+// The action list an action or event row edits; null for other rows.
+TAuActions *GridRowActions(const GridRow &row, const GridTarget &target);
 // Whether the row reaches a stored value at all.
 bool GridRowBound(const GridRow &row, const GridTarget &target);
 
