@@ -72,8 +72,7 @@ public:
                                const QString &summary);
     virtual bool editCustomMethods(QWidget *parent, TAuActionsGroup &methods,
                                    const QString &summary);
-    virtual bool editMenu(QWidget *parent, OwnedList<TMenuItemData> &items,
-                          const QString &summary);
+    virtual bool editMenu(QWidget *parent, OwnedList<TMenuItemData> &items, const QString &summary);
     virtual bool editStatusBar(QWidget *parent, TPageData &page, const QString &summary);
     virtual bool editDatabase(QWidget *parent, const QString &summary);
     // Report rows (frames, pens, brushes, columns), chart rows (series,

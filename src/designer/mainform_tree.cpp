@@ -3,8 +3,8 @@
 // selecting a node does.
 
 #include "designer/mainform.h"
-#include "designer/propertygrid.h"
 #include "designer/mainform_p.h"
+#include "designer/propertygrid.h"
 
 #include "designer/designerdialogs.h"
 #include "designer/editform.h"
