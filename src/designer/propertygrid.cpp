@@ -889,6 +889,12 @@ bool TPropertyGrid::openDialog(int rowIndex)
         if (file.isEmpty())
             return false;
         after = file;
+    } else if (row.name == QLatin1String("Date") || row.name == QLatin1String("DateTime")) {
+        const std::optional<double> when =
+            d.dateTime(this, before.toDouble(), row.name == QLatin1String("DateTime"));
+        if (!when)
+            return false;
+        after = *when;
     } else if (row.name == QLatin1String("Folder")) {
         const QString folder = d.folder(this, before.toString());
         if (folder.isEmpty())
@@ -949,6 +955,22 @@ bool TPropertyGrid::openDialog(int rowIndex)
     applyEffects(row, t);
     push(row, before, after, rect, false);
     ShowProperties();
+    return true;
+}
+
+bool TPropertyGrid::applyPicture(int rowIndex, const TPicture &picture)
+{
+    if (m_model.isDisabled(rowIndex))
+        return false;
+    const GridRow row = m_model.rows()[rowIndex];
+    GridTarget &t = m_model.target();
+    const QVariant before = GridRowValue(row, t);
+    const QVariant after = QVariant::fromValue(picture);
+    if (before == after || !SetGridRowValue(row, t, after))
+        return false;
+    applyEffects(row, t);
+    push(row, before, after, objectRect(), false);
+    m_model.refreshTexts();
     return true;
 }
 
@@ -1016,6 +1038,13 @@ void TPropertyGrid::keyPressEvent(QKeyEvent *event)
             edit(value);
             return;
         }
+        // Delete clears a picture.
+        if (event->key() == Qt::Key_Delete &&
+            GridRowValue(m_model.rows()[value.row()], m_model.target()).metaType() ==
+                QMetaType::fromType<TPicture>()) {
+            applyPicture(value.row(), TPicture());
+            return;
+        }
         if (event->key() == Qt::Key_Down && alt) {
             setCurrentIndex(value);
             edit(value);
@@ -1035,7 +1064,7 @@ PropertyCommand::PropertyCommand(TPropertyGrid &grid, int kind, ObjectPath path,
     : QUndoCommand(QStringLiteral("Change ") + row.name), m_grid(grid), m_kind(kind),
       m_path(std::move(path)), m_row(std::move(row)), m_before(std::move(before)),
       m_after(std::move(after)), m_rectBefore(rectBefore), m_rectAfter(rectAfter),
-      m_mergeable(mergeable)
+      m_mergeable(mergeable), m_session(grid.editSession())
 {}
 
 void PropertyCommand::set(const QVariant &value, const QRect &rect)
@@ -1071,8 +1100,9 @@ void PropertyCommand::redo()
 bool PropertyCommand::mergeWith(const QUndoCommand *other)
 {
     const auto *next = static_cast<const PropertyCommand *>(other);
-    if (!next->m_mergeable || next->m_kind != m_kind || next->m_path != m_path ||
-        next->m_row.binding != m_row.binding || next->m_row.name != m_row.name)
+    if (!next->m_mergeable || next->m_session != m_session || next->m_kind != m_kind ||
+        next->m_path != m_path || next->m_row.binding != m_row.binding ||
+        next->m_row.name != m_row.name)
         return false;
     m_after = next->m_after;
     m_rectAfter = next->m_rectAfter;

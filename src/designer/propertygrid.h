@@ -101,6 +101,8 @@ public:
     bool applyValue(int row, const QVariant &value, bool fromTyping = false);
     // The ellipsis of a dialog row.
     bool openDialog(int row);
+    // Sets (or with an empty one, clears) the picture of a picture row.
+    bool applyPicture(int row, const TPicture &picture);
     // The names a dynamic row offers; a message and an empty list when the
     // names cannot be had.
     QStringList dynamicNames(int row);
@@ -110,7 +112,13 @@ public:
     void applyEffects(const GridRow &row, GridTarget &target);
     bool targetFor(int kind, const ObjectPath &path, GridTarget &out) const;
 
-    void setEditorOpen(QWidget *editor) { m_editor = editor; }
+    // A new editor starts a new run of keystrokes (they merge into one command).
+    void setEditorOpen(QWidget *editor)
+    {
+        m_editor = editor;
+        ++m_editSession;
+    }
+    int editSession() const { return m_editSession; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -137,6 +145,7 @@ private:
     QPointer<QUndoStack> m_pageHistory; // active before the project was selected
     QPointer<QWidget> m_editor;
     bool m_showing = false;
+    int m_editSession = 0;
     bool m_committing = false;
     bool m_failed = false;
     QString m_typed; // the letters of the row search
@@ -169,6 +178,7 @@ private:
     QRect m_rectBefore;
     QRect m_rectAfter;
     bool m_mergeable;
+    int m_session;
     bool m_applied = true;
 };
 

@@ -301,6 +301,33 @@ private slots:
         checkUndoRedo(before);
     }
 
+    // A picture loaded from a file keeps its bytes and class; Delete clears it.
+    void pictureRow()
+    {
+        TAuObject *image = addObject(otImage, QRect(8, 8, 64, 64));
+        select(*image);
+        const QString file = m_dir.filePath("p.png");
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        QVERIFY(picture.save(file, "PNG"));
+        m_dialogs->fileAnswer = file;
+        const QByteArray before = pageBytes();
+        QVERIFY(grid()->openDialog(grid()->rowNamed("Image")));
+        QCOMPARE(grid()->cellText("Image"), QStringLiteral("[PngImage]"));
+        const TPicture stored =
+            PropsRoleValue(*image->Properties, PropRole::Picture).value<TPicture>();
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(stored.Data, f.readAll());
+        checkUndoRedo(before);
+        grid()->setFocus();
+        grid()->setCurrentIndex(valueIndex("Image"));
+        QTest::keyClick(grid(), Qt::Key_Delete);
+        QCOMPARE(grid()->cellText("Image"), QStringLiteral("[None]"));
+        surface()->undoStack()->undo();
+        QCOMPARE(grid()->cellText("Image"), QStringLiteral("[PngImage]"));
+    }
+
     void numberValidation_data()
     {
         QTest::addColumn<QString>("row");
