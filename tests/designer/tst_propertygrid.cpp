@@ -602,6 +602,13 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Return);
         QTRY_COMPARE(button->Width, 99);
         QCOMPARE(surface()->undoStack()->count(), 1);
+        // Ctrl+Enter opens a row's dialog.
+        TFont font;
+        font.Name = QStringLiteral("Courier");
+        m_dialogs->fontAnswer = font;
+        grid()->setCurrentIndex(valueIndex("Font"));
+        QTest::keyClick(grid(), Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(grid()->cellText("Font"), QStringLiteral("Courier"));
     }
 };
 
