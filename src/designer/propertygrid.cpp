@@ -5,6 +5,7 @@
 #include "common/namedcolors.h"
 #include "designer/editform.h"
 #include "designer/mainform.h"
+#include "designer/undocommands.h"
 #include "host/autorunform.h"
 #include "host/objectfactory.h"
 #include "model/appstate.h"
@@ -906,6 +907,14 @@ bool TPropertyGrid::openDialog(int rowIndex)
         bool changed = false;
         TPageData *page = t.page;
         TAutoRunProject &project = *t.project;
+        // What such an editor changes in an object (lists, menus, items, new
+        // report elements) is undone with the object's container as a whole.
+        TEditForm *surface = m_main.editForm();
+        TAuObject *root = page ? page->PanelObject.get() : nullptr;
+        TAuObject *container = t.object && root ? ParentOf(*root, *t.object) : nullptr;
+        const QByteArray before =
+            container && surface ? surface->saveChildren(*container) : QByteArray();
+        const SurfaceSelection selection = surface ? surface->selection() : SurfaceSelection{};
         if (TAuActions *actions = GridRowActions(row, t)) {
             changed = d.editActions(this, *actions, caption, summary);
         } else if (b == QLatin1String("@variables") || b == QLatin1String("@prj:Variables")) {
@@ -944,6 +953,13 @@ bool TPropertyGrid::openDialog(int rowIndex)
             changed = d.editReport(this, *t.object, row.name, summary);
         } else if (t.object) {
             changed = d.editItems(this, *t.object, row.name, summary);
+        }
+        if (changed && container && surface && surface->undoStack()) {
+            const QByteArray after = surface->saveChildren(*container);
+            if (after != before)
+                surface->undoStack()->push(new ChildrenCommand(
+                    *surface, QStringLiteral("Change ") + row.name, PathOf(*root, *container),
+                    before, after, selection, selection));
         }
         return later(changed);
     }

@@ -52,6 +52,15 @@ struct FakeDialogs : DesignerDialogs
             *calls << filter;
         return fileAnswer;
     }
+    // An action editor that appends one action.
+    bool editActions(QWidget *, TAuActions &actions, const QString &caption,
+                     const QString &) override
+    {
+        if (calls)
+            *calls << caption;
+        actions.Actions.append().Command = ctExit;
+        return true;
+    }
     bool editText(QWidget *, const QString &, QStringList &lines) override
     {
         if (linesOk)
@@ -568,10 +577,24 @@ private slots:
     {
         TAuObject *button = addObject(otStandardButton, QRect(16, 16, 80, 24));
         select(*button);
-        QVERIFY(!grid()->openDialog(grid()->rowNamed("OnClick")));
+        QVERIFY(!grid()->openDialog(grid()->rowNamed("PopupMenu")));
         QCOMPARE(m_messages,
                  QStringList{"Information\t[None]\n\nThis editor is not available yet."});
         QCOMPARE(surface()->undoStack()->count(), 0);
+    }
+
+    // An editor's OK is one command; undo gives the object back as it was.
+    void dialogResultIsOneCommand()
+    {
+        TAuObject *button = addObject(otStandardButton, QRect(16, 16, 80, 24));
+        select(*button);
+        const QByteArray before = pageBytes();
+        QVERIFY(grid()->openDialog(grid()->rowNamed("OnMouseEnter")));
+        QCOMPARE(m_calls, QStringList{"Actions (OnMouseEnter)"});
+        QCOMPARE(grid()->cellText("OnMouseEnter"), QStringLiteral("[Actions]"));
+        checkUndoRedo(before);
+        surface()->undoStack()->undo();
+        QCOMPARE(grid()->cellText("OnMouseEnter"), QStringLiteral("[None]"));
     }
 
     void keyboard()
