@@ -12,8 +12,10 @@
 #include "model/projectops.h"
 #include "objects/props/connectionprops.h"
 #include "objects/props/dbprops.h"
+#include "objects/props/objectcodec.h"
 #include "objects/widgets/control.h"
 #include "platform/messagebox.h"
+#include "storage/pageblock.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -147,6 +149,73 @@ private:
 };
 
 } // namespace
+
+// What another editor changes in the page itself (its variables, methods,
+// events, menus and status bar, its own action lists): the page block before
+// and after, of which only those parts are put back.
+class PageFieldsCommand : public QUndoCommand
+{
+public:
+    PageFieldsCommand(TPropertyGrid &grid, const QString &text, QByteArray before, QByteArray after)
+        : QUndoCommand(text), m_grid(grid), m_before(std::move(before)), m_after(std::move(after))
+    {}
+    void undo() override { set(m_before); }
+    void redo() override
+    {
+        if (m_applied) {
+            m_applied = false;
+            return;
+        }
+        set(m_after);
+    }
+
+private:
+    void set(const QByteArray &bytes)
+    {
+        GridTarget t;
+        if (!m_grid.targetFor(kPage, {}, t))
+            return;
+        TPageData copy;
+        InStream in(bytes);
+        if (!ReadPageBlock(in, copy, DefaultStorageContext()))
+            return;
+        TPageData &p = *t.page;
+        p.Variables = std::move(copy.Variables);
+        p.CustomMethods = std::move(copy.CustomMethods);
+        p.CustomEvents = std::move(copy.CustomEvents);
+        p.MainMenu = std::move(copy.MainMenu);
+        p.StatusPanels = std::move(copy.StatusPanels);
+        p.OnShowActions = std::move(copy.OnShowActions);
+        p.OnCloseActions = std::move(copy.OnCloseActions);
+        if (p.PanelObject && copy.PanelObject) {
+            TAuObject &to = *p.PanelObject;
+            TAuObject &from = *copy.PanelObject;
+            to.PopupMenu = std::move(from.PopupMenu);
+            auto target = to.eventLists();
+            auto source = from.eventLists();
+            for (std::size_t i = 0; i < target.size(); ++i)
+                *target[i] = std::move(*source[i]);
+        }
+        m_grid.mainForm().SetEditChanged(true);
+        if (TEditForm *surface = m_grid.mainForm().editForm())
+            surface->UpdateForm();
+        m_grid.refreshValues();
+    }
+
+    TPropertyGrid &m_grid;
+    QByteArray m_before;
+    QByteArray m_after;
+    bool m_applied = true;
+};
+
+QByteArray pageBlock(const TPageData &page)
+{
+    QByteArray block;
+    OutStream out(&block);
+    WritePageBlock(out, page, DefaultStorageContext());
+    out.flush();
+    return block;
+}
 
 // --- Model --------------------------------------------------------------------------
 
@@ -915,6 +984,7 @@ bool TPropertyGrid::openDialog(int rowIndex)
         const QByteArray before =
             container && surface ? surface->saveChildren(*container) : QByteArray();
         const SurfaceSelection selection = surface ? surface->selection() : SurfaceSelection{};
+        const QByteArray pageBefore = page && !t.object ? pageBlock(*page) : QByteArray();
         if (TAuActions *actions = GridRowActions(row, t)) {
             changed = d.editActions(this, *actions, caption, summary);
         } else if (b == QLatin1String("@variables") || b == QLatin1String("@prj:Variables")) {
@@ -960,6 +1030,12 @@ bool TPropertyGrid::openDialog(int rowIndex)
                 surface->undoStack()->push(new ChildrenCommand(
                     *surface, QStringLiteral("Change ") + row.name, PathOf(*root, *container),
                     before, after, selection, selection));
+        }
+        if (changed && page && !t.object && surface && surface->undoStack()) {
+            QByteArray pageAfter = pageBlock(*page);
+            if (pageAfter != pageBefore)
+                surface->undoStack()->push(new PageFieldsCommand(
+                    *this, QStringLiteral("Change ") + row.name, pageBefore, std::move(pageAfter)));
         }
         return later(changed);
     }

@@ -595,6 +595,16 @@ private slots:
         checkUndoRedo(before);
         surface()->undoStack()->undo();
         QCOMPARE(grid()->cellText("OnMouseEnter"), QStringLiteral("[None]"));
+
+        // The same for the page's own lists.
+        selectPage();
+        surface()->undoStack()->clear();
+        const QByteArray pageBefore = pageBytes();
+        QVERIFY(grid()->openDialog(grid()->rowNamed("OnShow")));
+        QCOMPARE(grid()->cellText("OnShow"), QStringLiteral("[Actions]"));
+        checkUndoRedo(pageBefore);
+        surface()->undoStack()->undo();
+        QCOMPARE(grid()->cellText("OnShow"), QStringLiteral("[None]"));
     }
 
     void keyboard()
