@@ -9,6 +9,7 @@
 #include "common/graphics.h"
 #include "designer/pagetemplate.h"
 #include "designer/progressform.h"
+#include "designer/propertygrid.h"
 #include "host/autorunform.h"
 #include "model/appstate.h"
 #include "objects/props/objectcodec.h"
@@ -278,11 +279,10 @@ void TMainForm::createLayout()
     m_tree->setObjectName(QStringLiteral("TreeView1"));
     m_tree->setHeaderHidden(true);
     connect(m_tree, &QTreeWidget::currentItemChanged, this, &TMainForm::onCurrentNodeChanged);
-    m_gridArea = new QWidget(splitter);
-    m_gridArea->setObjectName(QStringLiteral("ValueListEditor1"));
-    m_gridArea->setMinimumHeight(120);
+    m_grid = new TPropertyGrid(*this, splitter);
+    m_grid->setMinimumHeight(120);
     splitter->addWidget(m_tree);
-    splitter->addWidget(m_gridArea);
+    splitter->addWidget(m_grid);
     splitter->setSizes({360, 300});
     m_leftBar->setWidget(splitter);
     m_leftBar->setMinimumWidth(240);
@@ -395,6 +395,12 @@ bool TMainForm::ProjectEditChanged() const
 
 bool TMainForm::UpdateValueEdit()
 {
+    // The grid's open editor commits first; a refused value cancels the
+    // command that asked, and only that one.
+    if (m_grid && !m_grid->commitPending()) {
+        UpDateValueEditOk = true;
+        return false;
+    }
     QWidget *focus = QApplication::focusWidget();
     if (focus != m_focusSink && focus != m_tree)
         m_focusSink->setFocus(Qt::OtherFocusReason);

@@ -33,6 +33,7 @@ class TPaletteStrip;
 class TAuPanelProps;
 class TCDFolderTree;
 class TProgressForm;
+class TPropertyGrid;
 struct CDMenuProjectSettings;
 
 // The questions the designer puts to the user through dialogs of its own
@@ -50,6 +51,39 @@ public:
     virtual std::optional<QColor> color(QWidget *parent, const QColor &current);
     // Runs a modal window until it closes (the preview windows).
     virtual void runModal(QWidget *window);
+
+    // Editors of the property grid. Each returns whether the user confirmed.
+    virtual bool editText(QWidget *parent, const QString &rowName, QStringList &lines);
+    virtual std::optional<TFont> font(QWidget *parent, const TFont &current);
+    // Empty when cancelled. filter: "Icons (*.ico)".
+    virtual QString openFile(QWidget *parent, const QString &filter);
+    virtual QString folder(QWidget *parent, const QString &current);
+    // Loads a picture file (bytes and class kept as stored); false when cancelled.
+    virtual bool editPicture(QWidget *parent, TPicture &picture);
+    virtual std::optional<double> dateTime(QWidget *parent, double current, bool withTime);
+    // The tables of a connection of the project; false (after a message) when
+    // they cannot be listed.
+    virtual bool tableNames(QWidget *parent, const QString &connection, QStringList &names);
+    // The editors of other parts of the designer. Until each one is there the
+    // row's summary and a notice are shown and nothing changes.
+    virtual bool editActions(QWidget *parent, TAuActions &actions, const QString &caption,
+                             const QString &summary);
+    virtual bool editVariables(QWidget *parent, OwnedList<TVariable> &variables,
+                               const QString &summary);
+    virtual bool editCustomMethods(QWidget *parent, TAuActionsGroup &methods,
+                                   const QString &summary);
+    virtual bool editMenu(QWidget *parent, OwnedList<TMenuItemData> &items, const QString &summary);
+    virtual bool editStatusBar(QWidget *parent, TPageData &page, const QString &summary);
+    virtual bool editDatabase(QWidget *parent, const QString &summary);
+    // Report rows (frames, pens, brushes, columns), chart rows (series,
+    // titles, walls, axes, legend, 3D) and the item, column, mask, field and
+    // data set dialogs of the other rows.
+    virtual bool editReport(QWidget *parent, TAuObject &object, const QString &rowName,
+                            const QString &summary);
+    virtual bool editChart(QWidget *parent, TAuObject &object, const QString &rowName,
+                           const QString &summary);
+    virtual bool editItems(QWidget *parent, TAuObject &object, const QString &rowName,
+                           const QString &summary);
 };
 
 // The designer's main window: the project tree above the property grid, the
@@ -67,6 +101,8 @@ public:
     ~TMainForm() override;
 
     void setDialogs(std::unique_ptr<DesignerDialogs> dialogs);
+    DesignerDialogs &dialogs() const { return *m_dialogs; }
+    TPropertyGrid *propertyGrid() const { return m_grid; }
     void setProgressForm(TProgressForm *progress) { m_progress = progress; }
     // The program a build copies (this program; tests name the real designer).
     void setRuntimeExecutable(const QString &fileName) { m_runtimeExecutable = fileName; }
@@ -179,6 +215,7 @@ protected:
 
 private:
     friend class TEditForm;
+    friend class TPropertyGrid;
 
     void createMenus();
     void createEditMenu(QMenu *edit);
@@ -252,7 +289,7 @@ private:
 
     QToolBar *m_toolBar = nullptr;
     QTreeWidget *m_tree = nullptr;
-    QWidget *m_gridArea = nullptr;
+    TPropertyGrid *m_grid = nullptr;
     QDockWidget *m_leftBar = nullptr;
     QDockWidget *m_rightBar = nullptr;
     QTabWidget *m_rightTabs = nullptr;

@@ -4,6 +4,7 @@
 
 #include "designer/mainform.h"
 #include "designer/mainform_p.h"
+#include "designer/propertygrid.h"
 
 #include "designer/designerdialogs.h"
 #include "designer/editform.h"
@@ -247,6 +248,7 @@ void TMainForm::selectNode(QTreeWidgetItem *node)
     if (node == rootNode()) {
         m_editForm->hide();
         updateMenuStates();
+        m_grid->ShowProperties();
         return;
     }
     const int index = pageIndexOf(node);
@@ -284,6 +286,7 @@ void TMainForm::selectNode(QTreeWidgetItem *node)
     else
         m_editForm->DoRefresh(true);
     updateMenuStates();
+    m_grid->ShowProperties();
 }
 
 void TMainForm::showTabSheetsOf(TAuObject &object)

@@ -1,6 +1,7 @@
 #include "objects/widgets/inputwidgets.h"
 
 #include "common/graphics.h"
+#include "common/namedcolors.h"
 #include "objects/props/inputprops.h"
 #include "objects/widgets/widgetutil.h"
 
@@ -522,25 +523,6 @@ void TAuDateTimePicker::doStore()
 
 namespace {
 
-struct NamedColor
-{
-    const char *name;
-    TColor color;
-};
-
-constexpr NamedColor kStandard[] = {
-    {"Black", 0x000000},  {"Maroon", 0x000080},  {"Green", 0x008000}, {"Olive", 0x008080},
-    {"Navy", 0x800000},   {"Purple", 0x800080},  {"Teal", 0x808000},  {"Gray", 0x808080},
-    {"Silver", 0xC0C0C0}, {"Red", 0x0000FF},     {"Lime", 0x00FF00},  {"Yellow", 0x00FFFF},
-    {"Blue", 0xFF0000},   {"Fuchsia", 0xFF00FF}, {"Aqua", 0xFFFF00},  {"White", 0xFFFFFF},
-};
-constexpr NamedColor kExtended[] = {
-    {"Money Green", 0xC0DCC0}, {"Sky Blue", 0xF0CAA6}, {"Cream", 0xF0FBFF}, {"Med Gray", 0xA4A0A0}};
-constexpr NamedColor kSystem[] = {
-    {"Button Face", clBtnFace},     {"Window", clWindow},
-    {"Window Text", clWindowText},  {"Highlight", clHighlight},
-    {"Button Shadow", clBtnShadow}, {"Button Highlight", clBtnHighlight}};
-
 QIcon swatch(TColor color)
 {
     QPixmap pm(16, 12);
@@ -575,13 +557,13 @@ void TAuColorBox::doApply()
     if (p->Style & 0x08)
         add("None", clNone);
     if (p->Style & 0x01)
-        for (const auto &c : kStandard)
+        for (const NamedColor &c : StandardColors())
             add(c.name, c.color);
     if (p->Style & 0x02)
-        for (const auto &c : kExtended)
+        for (const NamedColor &c : ExtendedColors())
             add(c.name, c.color);
     if (p->Style & 0x04)
-        for (const auto &c : kSystem)
+        for (const NamedColor &c : SystemColors())
             add(c.name, c.color);
     int index = findData(p->Selected);
     if (index < 0) {
