@@ -4,8 +4,8 @@
 #include "objects/widgets/picture.h"
 
 #include <QFrame>
-#include <QPointer>
 #include <QGroupBox>
+#include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
 
@@ -169,23 +169,6 @@ public:
     explicit TAuDBTable(QWidget *parent = nullptr) : TAuMarker(QStringLiteral("TBL"), parent) {}
 };
 
-class TAuImageList : public TAuMarker
-{
-    Q_OBJECT
-
-public:
-    explicit TAuImageList(QWidget *parent = nullptr) : TAuMarker(QStringLiteral("IMG"), parent) {}
-};
-
-class TAuVariableList : public TAuMarker
-{
-    Q_OBJECT
-
-public:
-    explicit TAuVariableList(QWidget *parent = nullptr) : TAuMarker(QStringLiteral("VAR"), parent)
-    {}
-};
-
 // Raises "OnTimer" on each tick, never on the design surface.
 class TAuTimer : public TAuMarker
 {
@@ -202,6 +185,7 @@ protected:
 private:
     void restart();
     QTimer m_timer;
+    bool m_ticking = false; // a tick's list runs (and may wait for the user)
 };
 
 } // namespace pw
