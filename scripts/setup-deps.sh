@@ -10,11 +10,15 @@ packages=(
     # Qt
     qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
     qt6-tools-dev libqt6opengl6-dev # QUiLoader (reference of bench_pageload) and the OpenGL module its CMake files ask for
+    # viewer modules: media (GStreamer is the Qt Multimedia backend that plays our files), PDF
+    qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+    qt6-pdf-dev
     # databases: Qt SQL drivers, the Access reader, a PostgreSQL server for the tests
     libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc libqt6sql6-mysql
     odbc-mdbtools postgresql sqlite3
     # tests
     libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+    gstreamer1.0-tools libgl1-mesa-dri qpdf trayer # media fixtures, Xvfb GL, PDF passwords, tray host
     imagemagick x11-apps # bench/surface_screenshot.sh
     lua5.4 # reference for bench/executor_compare.sh
     # disc images and writing (run as a separate process), and the image checks of the tests

@@ -19,6 +19,7 @@
 #include "objects/widgets/control.h"
 #include "objects/widgets/imagelist.h"
 #include "objects/widgets/listwidgets.h"
+#include "objects/widgets/mediaplayer.h"
 #include "objects/widgets/picture.h"
 #include "storage/projectfile.h"
 #include "storage/records.h"
@@ -501,10 +502,15 @@ void TAutoRunForm::DoFadeOut()
 
 void TAutoRunForm::AfterLoadDoObjects(TAuObject &parent, bool beforeFade)
 {
-    // List views build their rows with their widgets; media players do
-    // their own work.
-    if (!beforeFade)
+    // List views build their rows with their widgets; media players open
+    // and start once the page is up.
+    if (!beforeFade) {
+        forEachObject(parent, [](TAuObject &o) {
+            if (auto *player = qobject_cast<TAuMediaPlayer *>(widgetOf(o)))
+                player->afterLoad();
+        });
         return;
+    }
     forEachObject(parent, [this](TAuObject &o) {
         QWidget *w = widgetOf(o);
         if (o.ObjectType == otPanel && w)

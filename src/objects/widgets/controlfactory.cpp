@@ -7,6 +7,7 @@
 #include "objects/widgets/imagelist.h"
 #include "objects/widgets/inputwidgets.h"
 #include "objects/widgets/listwidgets.h"
+#include "objects/widgets/mediaplayer.h"
 #include "objects/widgets/placeholders.h"
 #include "objects/widgets/variablelistobject.h"
 

@@ -46,17 +46,6 @@ QString TAuWebBrowser::note() const
     return p && !p->URL.isEmpty() ? p->URL : QStringLiteral("The web page is shown here.");
 }
 
-TAuMediaPlayer::TAuMediaPlayer(QWidget *parent)
-    : TAuPlaceholder(QStringLiteral("Media player"), parent)
-{}
-
-QString TAuMediaPlayer::note() const
-{
-    const auto *p = propsAs<TAuMediaPlayerProps>();
-    return p && !p->MediaFile.isEmpty() ? p->MediaFile
-                                        : QStringLiteral("Video and sound are played here.");
-}
-
 TAuFlashPlayer::TAuFlashPlayer(QWidget *parent)
     : TAuPlaceholder(QStringLiteral("Flash movie"), parent)
 {}

@@ -47,18 +47,6 @@ protected:
     QString note() const override;
 };
 
-class TAuMediaPlayer : public TAuPlaceholder
-{
-    Q_OBJECT
-
-public:
-    explicit TAuMediaPlayer(QWidget *parent = nullptr);
-
-protected:
-    QString note() const override;
-    QColor background() const override { return QColor(Qt::black); }
-};
-
 class TAuFlashPlayer : public TAuPlaceholder
 {
     Q_OBJECT

@@ -1,0 +1,64 @@
+#include "objects/widgets/viewermodules.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
+
+#include <map>
+#include <memory>
+
+namespace pw {
+
+namespace {
+
+struct Loaded
+{
+    // Never unloaded (freeing a QLibrary leaves the module in): widgets
+    // made by it may live until the end.
+    std::unique_ptr<QLibrary> library;
+    QString error;
+};
+
+std::map<QString, Loaded> &modules()
+{
+    static std::map<QString, Loaded> loaded;
+    return loaded;
+}
+
+QStringList searchFolders()
+{
+    QStringList folders{QCoreApplication::applicationDirPath()};
+#ifdef PW_VIEWER_DIR
+    // Programs of the build tree (tests, benchmarks) find the modules built beside the product.
+    folders << QStringLiteral(PW_VIEWER_DIR);
+#endif
+    return folders;
+}
+
+} // namespace
+
+QFunctionPointer ViewerFactory(const QString &module, const char *symbol)
+{
+    Loaded &entry = modules()[module];
+    if (!entry.library) {
+        for (const QString &folder : searchFolders()) {
+            auto library = std::make_unique<QLibrary>(QDir(folder).filePath(module));
+            if (library->load()) {
+                entry.library = std::move(library);
+                break;
+            }
+            entry.error = library->errorString();
+        }
+        if (!entry.library)
+            return nullptr;
+    }
+    return entry.library->resolve(symbol);
+}
+
+QString ViewerModuleError(const QString &module)
+{
+    const auto it = modules().find(module);
+    return it == modules().end() ? QString() : it->second.error;
+}
+
+} // namespace pw
