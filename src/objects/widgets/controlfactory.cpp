@@ -8,6 +8,7 @@
 #include "objects/widgets/inputwidgets.h"
 #include "objects/widgets/listwidgets.h"
 #include "objects/widgets/mediaplayer.h"
+#include "objects/widgets/pdfreader.h"
 #include "objects/widgets/placeholders.h"
 #include "objects/widgets/variablelistobject.h"
 

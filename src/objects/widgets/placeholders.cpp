@@ -63,22 +63,6 @@ QColor TAuFlashPlayer::background() const
     return p ? ToQColor(p->Color) : QColor(Qt::white);
 }
 
-TAuPDFReader::TAuPDFReader(QWidget *parent) : TAuPlaceholder(QStringLiteral("PDF document"), parent)
-{}
-
-QString TAuPDFReader::note() const
-{
-    const auto *p = propsAs<TAuPDFReaderProps>();
-    return p && !p->FileName.isEmpty() ? p->FileName
-                                       : QStringLiteral("The PDF document is shown here.");
-}
-
-QColor TAuPDFReader::background() const
-{
-    const auto *p = propsAs<TAuPDFReaderProps>();
-    return p ? ToQColor(p->Color) : QColor(Qt::white);
-}
-
 // --- Report objects -----------------------------------------------------------
 
 TAuReportItem::TAuReportItem(QWidget *parent) : QFrame(parent), TAuControl(this)

@@ -59,18 +59,6 @@ protected:
     QColor background() const override;
 };
 
-class TAuPDFReader : public TAuPlaceholder
-{
-    Q_OBJECT
-
-public:
-    explicit TAuPDFReader(QWidget *parent = nullptr);
-
-protected:
-    QString note() const override;
-    QColor background() const override;
-};
-
 // Report objects: the report page, its bands and the printed items, drawn as
 // the report designer shows them. Printing and preview come with the report
 // engine.

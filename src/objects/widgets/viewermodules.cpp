@@ -25,8 +25,12 @@ std::map<QString, Loaded> &modules()
     return loaded;
 }
 
+QString g_onlyFolder;
+
 QStringList searchFolders()
 {
+    if (!g_onlyFolder.isNull())
+        return {g_onlyFolder};
     QStringList folders{QCoreApplication::applicationDirPath()};
 #ifdef PW_VIEWER_DIR
     // Programs of the build tree (tests, benchmarks) find the modules built beside the product.
@@ -39,7 +43,7 @@ QStringList searchFolders()
 
 QFunctionPointer ViewerFactory(const QString &module, const char *symbol)
 {
-    Loaded &entry = modules()[module];
+    Loaded &entry = modules()[searchFolders().join(u'|') + u'|' + module];
     if (!entry.library) {
         for (const QString &folder : searchFolders()) {
             auto library = std::make_unique<QLibrary>(QDir(folder).filePath(module));
@@ -57,8 +61,13 @@ QFunctionPointer ViewerFactory(const QString &module, const char *symbol)
 
 QString ViewerModuleError(const QString &module)
 {
-    const auto it = modules().find(module);
+    const auto it = modules().find(searchFolders().join(u'|') + u'|' + module);
     return it == modules().end() ? QString() : it->second.error;
+}
+
+void SetViewerFolder(const QString &folder)
+{
+    g_onlyFolder = folder;
 }
 
 } // namespace pw

@@ -16,4 +16,11 @@ QFunctionPointer ViewerFactory(const QString &module, const char *symbol);
 // Where a module was looked for last, for the objects' notices.
 QString ViewerModuleError(const QString &module);
 
+// Looks in this folder only (a null string: the usual places), so that a
+// missing module can be shown.
+void SetViewerFolder(const QString &folder);
+
+// Where the objects send users whose program lacks a viewer module.
+inline constexpr const char *ViewerHelpUrl = "https://pagewright.example/docs/viewers";
+
 } // namespace pw
