@@ -19,6 +19,7 @@ packages=(
     # tests
     libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
     gstreamer1.0-tools libgl1-mesa-dri qpdf trayer # media fixtures, Xvfb GL, PDF passwords, tray host
+    qt6-webengine-dev libqt6webenginecore6-bin nodejs # web module; npm (with nodejs) fetches the Flash player
     imagemagick x11-apps # bench/surface_screenshot.sh
     lua5.4 # reference for bench/executor_compare.sh
     # disc images and writing (run as a separate process), and the image checks of the tests
@@ -35,7 +36,17 @@ for p in "${packages[@]}"; do
     [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
 
+# The Flash player's files, pinned with their integrity in viewers-js/package-lock.json.
+fetch_player() {
+    local folder
+    folder="$(dirname "$0")/../viewers-js"
+    if [[ ! -f "$folder/node_modules/@ruffle-rs/ruffle/ruffle.js" ]]; then
+        (cd "$folder" && npm ci --ignore-scripts --no-audit --no-fund --silent)
+    fi
+}
+
 if [[ ${#missing[@]} -eq 0 ]]; then
+    fetch_player
     exit 0
 fi
 
@@ -47,3 +58,5 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+
+fetch_player

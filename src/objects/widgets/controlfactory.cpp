@@ -11,6 +11,7 @@
 #include "objects/widgets/pdfreader.h"
 #include "objects/widgets/placeholders.h"
 #include "objects/widgets/variablelistobject.h"
+#include "objects/widgets/webwidgets.h"
 
 #include <array>
 

@@ -37,32 +37,6 @@ QString TAuDBChart::note() const
                            : title + QStringLiteral("\n(the chart of its series is drawn here)");
 }
 
-TAuWebBrowser::TAuWebBrowser(QWidget *parent) : TAuPlaceholder(QStringLiteral("Web page"), parent)
-{}
-
-QString TAuWebBrowser::note() const
-{
-    const auto *p = propsAs<TAuWebBrowserProps>();
-    return p && !p->URL.isEmpty() ? p->URL : QStringLiteral("The web page is shown here.");
-}
-
-TAuFlashPlayer::TAuFlashPlayer(QWidget *parent)
-    : TAuPlaceholder(QStringLiteral("Flash movie"), parent)
-{}
-
-QString TAuFlashPlayer::note() const
-{
-    const auto *p = propsAs<TAuFlashPlayerProps>();
-    return p && !p->MovieFile.isEmpty() ? p->MovieFile
-                                        : QStringLiteral("The Flash movie is played here.");
-}
-
-QColor TAuFlashPlayer::background() const
-{
-    const auto *p = propsAs<TAuFlashPlayerProps>();
-    return p ? ToQColor(p->Color) : QColor(Qt::white);
-}
-
 // --- Report objects -----------------------------------------------------------
 
 TAuReportItem::TAuReportItem(QWidget *parent) : QFrame(parent), TAuControl(this)

@@ -36,29 +36,6 @@ protected:
     QString note() const override;
 };
 
-class TAuWebBrowser : public TAuPlaceholder
-{
-    Q_OBJECT
-
-public:
-    explicit TAuWebBrowser(QWidget *parent = nullptr);
-
-protected:
-    QString note() const override;
-};
-
-class TAuFlashPlayer : public TAuPlaceholder
-{
-    Q_OBJECT
-
-public:
-    explicit TAuFlashPlayer(QWidget *parent = nullptr);
-
-protected:
-    QString note() const override;
-    QColor background() const override;
-};
-
 // Report objects: the report page, its bands and the printed items, drawn as
 // the report designer shows them. Printing and preview come with the report
 // engine.
