@@ -401,3 +401,27 @@ TEST(Timer, ATickDoesNotReenterItsList)
 }
 
 } // namespace
+
+namespace {
+
+// The viewer libraries come with their modules: a page of other objects, the
+// list objects among them, maps none of them.
+TEST(ViewerLibraries, APageWithoutViewersLoadsNoneOfThem)
+{
+    Page page;
+    fillTree(page.add<TAuTreeViewProps>(otTreeView, "Tree"));
+    page.add<TAuListViewProps>(otListView, "List");
+    page.add<TAuImageListProps>(otImageList, "Images");
+    page.add<TAuTimerProps>(otTimer, "Timer");
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(page.build<QWidget>(i));
+    page.panel.show();
+    QFile maps("/proc/self/maps");
+    if (!maps.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "this system does not list a process's libraries";
+    const QByteArray mapped = maps.readAll();
+    for (const char *library : {"libQt6WebEngine", "libQt6Pdf", "libQt6Multimedia"})
+        EXPECT_FALSE(mapped.contains(library)) << library;
+}
+
+} // namespace
