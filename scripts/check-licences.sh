@@ -35,6 +35,10 @@ allowed=(
     # mpg123, proxy) and BSD (FLAC, Ogg, Opus, Vorbis)
     libasyncns0 libmp3lame0 'libmpg123-*' 'libproxy1v5' 'libflac[0-9]*' libogg0 libopus0
     libvorbis0a libvorbisenc2
+    # under the web and PDF modules: Qt's LGPL Quick and QML models; MIT (HarfBuzz,
+    # Little CMS, xkbfile, libxml2, libxslt) and BSD (OpenJPEG, RE2, Snappy, libvpx)
+    'libqt6qmlmodels6*' 'libqt6quickwidgets6*' 'libharfbuzz-subset*' 'liblcms2-*' 'libopenjp2-*'
+    'libre2-*' 'libsnappy1v5' 'libvpx[0-9]*' libxkbfile1 libxml2 'libxslt1.1'
     'libxlsxwriter[0-9]*' libminizip1 # BSD; zlib licence
 )
 

@@ -97,10 +97,11 @@ TEST_F(PdfReaderTest, ShowsThePagesContinuouslyWithAnIndicator)
 TEST_F(PdfReaderTest, MissingDamagedAndProtectedFiles)
 {
     {
+        // A file that is not there opens nothing: no view, no notice.
         Reader r(dir.filePath("none.pdf"));
-        ASSERT_TRUE(r.reader->backend());
-        EXPECT_EQ(r.reader->backend()->pageCount(), 0);
+        EXPECT_EQ(r.reader->backend(), nullptr);
         EXPECT_TRUE(r.reader->noticeText().isEmpty());
+        EXPECT_TRUE(r.reader->messageText().isEmpty());
     }
     QFile bad(dir.filePath("bad.pdf"));
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));

@@ -77,11 +77,12 @@ void TAuPDFReader::Run()
         showMissing(tr("Adobe Reader is not installed."));
         return;
     }
-    m_backend.reset(factory(this));
-    setContent(m_backend->widget());
+    // No file, no view: the frame stays empty.
     const QString file = ResolvePath(p->FileName, QStringLiteral("PDFReader"), false);
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return;
+    m_backend.reset(factory(this));
+    setContent(m_backend->widget());
     PdfBackend::Load result = m_backend->load(file, QString());
     for (int i = 0; result == PdfBackend::Load::NeedsPassword && i < kPasswordTries; ++i) {
         const QString password = prompt()(file, i > 0);

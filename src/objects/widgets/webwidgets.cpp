@@ -14,6 +14,10 @@ namespace pw {
 
 WebBackend *CreateWebBackend(QWidget *parent)
 {
+    // The engine cannot start in an application made without shared GL
+    // contexts (it would crash): the object then shows what is missing.
+    if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts))
+        return nullptr;
     // The engine's sandbox cannot start in a root process; everyone else keeps it.
     if (platform::RunningAsSuperuser() && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");

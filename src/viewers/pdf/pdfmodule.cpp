@@ -7,6 +7,7 @@
 #include <QPdfDocument>
 #include <QPdfPageNavigator>
 #include <QPdfView>
+#include <QScroller>
 
 namespace {
 
@@ -29,6 +30,9 @@ public:
     }
     ~QtPdfBackend() override
     {
+        // The view's kinetic scrolling registers a gesture recogniser that
+        // only an ungrab frees.
+        QScroller::ungrabGesture(m_view->viewport());
         m_view->removeEventFilter(this);
         delete m_view;
     }
