@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -92,17 +93,13 @@ QPixmap withoutFuchsia(QImage &image)
 // every item of a size and background.
 QPixmap blankIcon(const QSize &size, QRect frame, const QColor &fill)
 {
-    static QHash<QString, QPixmap> cache;
-    const QString key = QStringLiteral("%1x%2 %3 %4,%5,%6,%7")
-                            .arg(size.width())
-                            .arg(size.height())
-                            .arg(fill.rgba())
-                            .arg(frame.x())
-                            .arg(frame.y())
-                            .arg(frame.width())
-                            .arg(frame.height());
-    if (const auto it = cache.constFind(key); it != cache.cend())
-        return *it;
+    // Rebuilds ask for the same one again and again: keep the last.
+    static QSize lastSize;
+    static QRect lastFrame;
+    static QRgb lastFill = 0;
+    static QPixmap last;
+    if (!last.isNull() && size == lastSize && frame == lastFrame && fill.rgba() == lastFill)
+        return last;
     QImage image(size, QImage::Format_ARGB32);
     image.fill(fill);
     {
@@ -110,10 +107,11 @@ QPixmap blankIcon(const QSize &size, QRect frame, const QColor &fill)
         painter.setPen(ToQColor(clSilver));
         painter.drawRect(frame.adjusted(0, 0, -1, -1));
     }
-    QPixmap pixmap = withoutFuchsia(image);
-    if (cache.size() < 64)
-        cache.insert(key, pixmap);
-    return pixmap;
+    last = withoutFuchsia(image);
+    lastSize = size;
+    lastFrame = frame;
+    lastFill = fill.rgba();
+    return last;
 }
 
 QPixmap pictureIcon(const QSize &size, const QRect &area, const QColor &fill,
@@ -154,7 +152,16 @@ QPixmap listIcon(const QSize &size, const QColor &fill, const TPicture *picture)
 
 QIcon shownIcon(const QList<QPixmap> &list, int index)
 {
-    return index >= 0 && index < list.size() ? QIcon(list[index]) : QIcon();
+    if (index < 0 || index >= list.size())
+        return {};
+    // Items that show the same pixmap share one icon.
+    static qint64 lastKey = 0;
+    static QIcon last;
+    if (list[index].cacheKey() != lastKey) {
+        last = QIcon(list[index]);
+        lastKey = list[index].cacheKey();
+    }
+    return last;
 }
 
 QTreeWidgetItem *makeNode(TTreeNode &node, int depth)
