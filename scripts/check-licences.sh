@@ -31,6 +31,14 @@ allowed=(
     'libcom-err2' 'libkeyutils1' 'libldap-2.5-0' 'libsasl2-2' 'libsasl2-modules-db'
     'libevent-*' 'libnss3' 'libnspr4' 'libasound2' 'libpulse0' 'libsndfile1'
     'libboost*'
+    # under the sound server client of the media module: LGPL (asyncns, mp3lame,
+    # mpg123, proxy) and BSD (FLAC, Ogg, Opus, Vorbis)
+    libasyncns0 libmp3lame0 'libmpg123-*' 'libproxy1v5' 'libflac[0-9]*' libogg0 libopus0
+    libvorbis0a libvorbisenc2
+    # under the web and PDF modules: Qt's LGPL Quick and QML models; MIT (HarfBuzz,
+    # Little CMS, xkbfile, libxml2, libxslt) and BSD (OpenJPEG, RE2, Snappy, libvpx)
+    'libqt6qmlmodels6*' 'libqt6quickwidgets6*' 'libharfbuzz-subset*' 'liblcms2-*' 'libopenjp2-*'
+    'libre2-*' 'libsnappy1v5' 'libvpx[0-9]*' libxkbfile1 libxml2 'libxslt1.1'
     'libxlsxwriter[0-9]*' libminizip1 # BSD; zlib licence
 )
 
@@ -59,7 +67,11 @@ while read -r lib path; do
         printf '%-40s %s  <- not on the allowed list\n' "$lib" "$package"
         status=1
     fi
-done < <(ldd "$program" | awk '$2 == "=>" && $3 ~ /^\// { print $1, $3 }')
+done < <(
+    # The viewer modules beside the program are part of the product too.
+    for file in "$program" "$(dirname "$program")"/pwviewer_*.so; do
+        [[ -e "$file" ]] && ldd "$file"
+    done | awk '$2 == "=>" && $3 ~ /^\// { print $1, $3 }' | sort -u)
 
 if [[ $status -ne 0 ]]; then
     echo "check-licences: $program links a library outside the allowed list (see above)." >&2

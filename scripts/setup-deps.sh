@@ -10,12 +10,17 @@ packages=(
     # Qt
     qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
     qt6-tools-dev libqt6opengl6-dev # QUiLoader (reference of bench_pageload) and the OpenGL module its CMake files ask for
+    # viewer modules: media (GStreamer is the Qt Multimedia backend that plays our files), PDF
+    qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+    qt6-pdf-dev
     # databases: Qt SQL drivers, the Access reader, a PostgreSQL server for the tests
     libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-odbc libqt6sql6-mysql
     odbc-mdbtools postgresql sqlite3
     # tests
     libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
     qt6-charts-dev # reference of bench_chart only: GPL, never linked into the product
+    gstreamer1.0-tools libgl1-mesa-dri qpdf trayer # media fixtures, Xvfb GL, PDF passwords, tray host
+    qt6-webengine-dev libqt6webenginecore6-bin nodejs # web module; npm (with nodejs) fetches the Flash player
     imagemagick x11-apps # bench/surface_screenshot.sh
     lua5.4 # reference for bench/executor_compare.sh
     # disc images and writing (run as a separate process), and the image checks of the tests
@@ -32,7 +37,17 @@ for p in "${packages[@]}"; do
     [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
 
+# The Flash player's files, pinned with their integrity in viewers-js/package-lock.json.
+fetch_player() {
+    local folder
+    folder="$(dirname "$0")/../viewers-js"
+    if [[ ! -f "$folder/node_modules/@ruffle-rs/ruffle/ruffle.js" ]]; then
+        (cd "$folder" && npm ci --ignore-scripts --no-audit --no-fund --silent)
+    fi
+}
+
 if [[ ${#missing[@]} -eq 0 ]]; then
+    fetch_player
     exit 0
 fi
 
@@ -44,3 +59,5 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+
+fetch_player

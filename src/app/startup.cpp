@@ -209,6 +209,9 @@ QString DesignerSettingsFile(const QString &localAppDataFolder, const QString &p
 
 int RunProgram(int argc, char **argv)
 {
+    // The web module's view shares its GL contexts with the widgets; this
+    // costs nothing for pages without one.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     platform::InstallMessageBoxes();
     std::srand(static_cast<unsigned>(std::time(nullptr)));

@@ -17,7 +17,9 @@
 #include "objects/props/panelprops.h"
 #include "objects/props/typeregistry.h"
 #include "objects/widgets/control.h"
+#include "objects/widgets/imagelist.h"
 #include "objects/widgets/listwidgets.h"
+#include "objects/widgets/mediaplayer.h"
 #include "objects/widgets/picture.h"
 #include "storage/projectfile.h"
 #include "storage/records.h"
@@ -500,14 +502,39 @@ void TAutoRunForm::DoFadeOut()
 
 void TAutoRunForm::AfterLoadDoObjects(TAuObject &parent, bool beforeFade)
 {
-    // List views, image indexes and media players do their own work when
-    // their widgets are built; the panels repaint before the fade.
-    if (!beforeFade)
+    // List views build their rows with their widgets; media players open
+    // and start once the page is up.
+    if (!beforeFade) {
+        forEachObject(parent, [](TAuObject &o) {
+            if (auto *player = qobject_cast<TAuMediaPlayer *>(widgetOf(o)))
+                player->afterLoad();
+        });
         return;
-    forEachObject(parent, [](TAuObject &o) {
-        if (o.ObjectType == otPanel)
-            if (QWidget *w = widgetOf(o))
-                w->update();
+    }
+    forEachObject(parent, [this](TAuObject &o) {
+        QWidget *w = widgetOf(o);
+        if (o.ObjectType == otPanel && w)
+            w->update();
+        if (auto *images = qobject_cast<TAuImageList *>(w))
+            images->afterLoad();
+        // Views that show another object's images take their indexes.
+        QString listName;
+        if (const auto *p = dynamic_cast<const TAuListViewProps *>(o.Properties.get()))
+            listName = p->ImageListName;
+        else if (const auto *t = dynamic_cast<const TAuTreeViewProps *>(o.Properties.get()))
+            listName = t->ImageListName;
+        if (listName.isEmpty())
+            return;
+        TAuObject *listObject = GetAuObjectFromName(listName);
+        auto *images = listObject ? qobject_cast<TAuImageList *>(widgetOf(*listObject)) : nullptr;
+        const QList<QPixmap> pixmaps = images ? images->images() : QList<QPixmap>();
+        if (auto *list = qobject_cast<TAuListView *>(w)) {
+            list->setImageList(pixmaps);
+            list->UpdateItemImageIndexes();
+        } else if (auto *tree = qobject_cast<TAuTreeView *>(w)) {
+            tree->setImageList(pixmaps);
+            tree->UpdateItemImageIndexes();
+        }
     });
 }
 
@@ -597,9 +624,14 @@ void TAutoRunForm::objectEvent(TAuObject &object, EventKind kind, const QPoint &
         objectClicked(object);
         break;
     }
-    case EventKind::DblClick:
+    case EventKind::DblClick: {
+        // A list view row also opens its tree node, unless the list freed it.
+        QPointer<QWidget> list = object.ObjectType == otListView ? w : nullptr;
         runList(object.OnDblClickActions);
+        if (auto *view = qobject_cast<TAuListView *>(list.data()))
+            view->selectLinkedNode();
         break;
+    }
     case EventKind::Enter:
         if (enabled)
             runList(object.OnEnterActions);
@@ -649,7 +681,7 @@ void TAutoRunForm::treeSelectionChanged(TAuObject &tree)
         if (TAuObject *list = GetAuObjectFromName(props->AssociatedListView);
             list && list->ObjectType == otListView)
             if (auto *listView = qobject_cast<TAuListView *>(widgetOf(*list)))
-                listView->showRows(TAuTreeView::listViewRows(node));
+                view->BuildListView(listView);
     // Selections made while the page is built run no item actions.
     TListViewItem *record = view->itemRecord(node);
     if (!CancelTreeViewEvent && record && node->isSelected())

@@ -91,6 +91,15 @@ QString ExecutableSuffix()
 #endif
 }
 
+bool RunningAsSuperuser()
+{
+#if defined(Q_OS_WIN)
+    return false;
+#else
+    return geteuid() == 0;
+#endif
+}
+
 bool FileNamesCaseSensitive()
 {
 #if defined(Q_OS_WIN) || defined(Q_OS_MACOS)

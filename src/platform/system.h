@@ -44,6 +44,10 @@ QString ExecutableSuffix();
 // Whether two paths that differ only in letter case name different files.
 bool FileNamesCaseSensitive();
 
+// The process runs as the superuser (root), where the web view's sandbox
+// cannot start.
+bool RunningAsSuperuser();
+
 // Stored paths may use "\" (projects made on Windows); turns either separator
 // into this system's.
 QString FromStoredPath(const QString &path);

@@ -9,6 +9,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -538,8 +539,15 @@ void TAuMarker::paintEvent(QPaintEvent *)
 TAuTimer::TAuTimer(QWidget *parent) : TAuMarker(QStringLiteral("TMR"), parent)
 {
     connect(&m_timer, &QTimer::timeout, this, [this] {
-        if (!designMode())
-            fireCustomEvent(QStringLiteral("OnTimer"));
+        // A tick while the last one's list still runs (a message box, a
+        // wait) is let go: the list never runs inside itself.
+        if (designMode() || m_ticking)
+            return;
+        m_ticking = true;
+        QPointer<TAuTimer> self = this;
+        fireCustomEvent(QStringLiteral("OnTimer"));
+        if (self)
+            m_ticking = false;
     });
 }
 

@@ -184,23 +184,6 @@ public:
     explicit TAuDBTable(QWidget *parent = nullptr) : TAuMarker(QStringLiteral("TBL"), parent) {}
 };
 
-class TAuImageList : public TAuMarker
-{
-    Q_OBJECT
-
-public:
-    explicit TAuImageList(QWidget *parent = nullptr) : TAuMarker(QStringLiteral("IMG"), parent) {}
-};
-
-class TAuVariableList : public TAuMarker
-{
-    Q_OBJECT
-
-public:
-    explicit TAuVariableList(QWidget *parent = nullptr) : TAuMarker(QStringLiteral("VAR"), parent)
-    {}
-};
-
 // Raises "OnTimer" on each tick, never on the design surface.
 class TAuTimer : public TAuMarker
 {
@@ -217,6 +200,7 @@ protected:
 private:
     void restart();
     QTimer m_timer;
+    bool m_ticking = false; // a tick's list runs (and may wait for the user)
 };
 
 } // namespace pw

@@ -5,9 +5,14 @@
 #include "objects/widgets/containers.h"
 #include "objects/widgets/dataawarewidgets.h"
 #include "objects/widgets/effectwidgets.h"
+#include "objects/widgets/imagelist.h"
 #include "objects/widgets/inputwidgets.h"
 #include "objects/widgets/listwidgets.h"
+#include "objects/widgets/mediaplayer.h"
+#include "objects/widgets/pdfreader.h"
 #include "objects/widgets/placeholders.h"
+#include "objects/widgets/variablelistobject.h"
+#include "objects/widgets/webwidgets.h"
 
 #include <array>
 

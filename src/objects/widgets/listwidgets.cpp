@@ -1,12 +1,17 @@
 #include "objects/widgets/listwidgets.h"
 
+#include "common/graphics.h"
 #include "objects/props/listprops.h"
 #include "objects/props/subrecords.h"
 #include "objects/widgets/picture.h"
 #include "objects/widgets/widgetutil.h"
 #include "storage/streams.h"
 
+#include <QHash>
 #include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPainter>
 #include <QSignalBlocker>
 
 namespace pw {
@@ -15,11 +20,45 @@ namespace {
 
 const QString kOnChange = QStringLiteral("OnChange");
 constexpr int kMaxDepth = 64;
+constexpr int kNodeType = QTreeWidgetItem::UserType + 1;
+constexpr int kImageRole = Qt::UserRole + 1;
+constexpr QRgb kFuchsia = 0xFFFF00FF;
 
-QIcon iconOf(const TPicture &picture)
+// A shown tree node. It leaves the table of live nodes when it is deleted,
+// whoever deletes it (the view's clear, a parent, DeleteItem).
+class NodeItem : public QTreeWidgetItem
 {
-    const QImage img = DecodePicture(picture);
-    return img.isNull() ? QIcon() : QIcon(QPixmap::fromImage(img));
+public:
+    explicit NodeItem(TTreeNode *node);
+    ~NodeItem() override;
+    NodeItem(const NodeItem &) = delete;
+    NodeItem &operator=(const NodeItem &) = delete;
+
+    TTreeNode *node;
+    quintptr serial;
+};
+
+QHash<quintptr, NodeItem *> &liveNodes()
+{
+    static QHash<quintptr, NodeItem *> nodes;
+    return nodes;
+}
+
+quintptr g_nextSerial = 1;
+
+NodeItem::NodeItem(TTreeNode *n) : QTreeWidgetItem(kNodeType), node(n), serial(g_nextSerial++)
+{
+    liveNodes().insert(serial, this);
+}
+
+NodeItem::~NodeItem()
+{
+    liveNodes().remove(serial);
+}
+
+NodeItem *nodeItem(QTreeWidgetItem *item)
+{
+    return item && item->type() == kNodeType ? static_cast<NodeItem *>(item) : nullptr;
 }
 
 void setRecord(QTreeWidgetItem *item, TListViewItem *record)
@@ -27,30 +66,138 @@ void setRecord(QTreeWidgetItem *item, TListViewItem *record)
     item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void *>(record)));
 }
 
-TListViewItem *recordOf(QTreeWidgetItem *item)
+TListViewItem *rowRecord(QTreeWidgetItem *item)
 {
     return item ? static_cast<TListViewItem *>(item->data(0, Qt::UserRole).value<void *>())
                 : nullptr;
 }
 
-void addNodes(QTreeWidget *tree, QTreeWidgetItem *parent, OwnedList<TTreeNode> &nodes, int depth,
-              int expandLevels)
+QSize iconSizeOf(qint32 width, qint32 height)
 {
-    if (depth > kMaxDepth)
-        return;
-    for (TTreeNode &node : nodes) {
-        auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
-        item->setText(0, node.Data.Caption);
-        item->setIcon(0, iconOf(node.Data.Icon));
-        setRecord(item, &node.Data);
-        addNodes(tree, item, node.Nodes, depth + 1, expandLevels);
-        item->setExpanded(depth < expandLevels);
-        if (node.Data.Selected)
-            item->setSelected(true);
+    return QSize(Bounded(width, 1, 256), Bounded(height, 1, 256));
+}
+
+// Fuchsia is the icon lists' transparent colour.
+QPixmap withoutFuchsia(QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (line[x] == kFuchsia)
+                line[x] = 0;
     }
+    return QPixmap::fromImage(image);
+}
+
+// The icon of an item without a picture: a silver frame, the same pixmap for
+// every item of a size and background.
+QPixmap blankIcon(const QSize &size, QRect frame, const QColor &fill)
+{
+    // Rebuilds ask for the same one again and again: keep the last.
+    static QSize lastSize;
+    static QRect lastFrame;
+    static QRgb lastFill = 0;
+    static QPixmap last;
+    if (!last.isNull() && size == lastSize && frame == lastFrame && fill.rgba() == lastFill)
+        return last;
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(fill);
+    {
+        QPainter painter(&image);
+        painter.setPen(ToQColor(clSilver));
+        painter.drawRect(frame.adjusted(0, 0, -1, -1));
+    }
+    last = withoutFuchsia(image);
+    lastSize = size;
+    lastFrame = frame;
+    lastFill = fill.rgba();
+    return last;
+}
+
+QPixmap pictureIcon(const QSize &size, const QRect &area, const QColor &fill,
+                    const TPicture &picture)
+{
+    const QImage img = DecodePicture(picture, area.size());
+    if (img.isNull())
+        return {};
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(fill);
+    {
+        QPainter painter(&image);
+        painter.drawImage(area, img);
+    }
+    return withoutFuchsia(image);
+}
+
+// Tree icons: fuchsia ground, the picture one pixel inside the edges.
+QPixmap treeIcon(const QSize &size, const TPicture &picture)
+{
+    const QRect inner(1, 1, std::max(size.width() - 2, 1), std::max(size.height() - 2, 1));
+    const QColor fuchsia = QColor::fromRgba(kFuchsia);
+    if (!picture.isEmpty())
+        if (QPixmap pixmap = pictureIcon(size, inner, fuchsia, picture); !pixmap.isNull())
+            return pixmap;
+    return blankIcon(size, inner, fuchsia);
+}
+
+// List icons: the view's colour, the picture over all of it.
+QPixmap listIcon(const QSize &size, const QColor &fill, const TPicture *picture)
+{
+    const QRect all(QPoint(0, 0), size);
+    if (picture)
+        if (QPixmap pixmap = pictureIcon(size, all, fill, *picture); !pixmap.isNull())
+            return pixmap;
+    return blankIcon(size, all, fill);
+}
+
+QIcon shownIcon(const QList<QPixmap> &list, int index)
+{
+    if (index < 0 || index >= list.size())
+        return {};
+    // Items that show the same pixmap share one icon.
+    static qint64 lastKey = 0;
+    static QIcon last;
+    if (list[index].cacheKey() != lastKey) {
+        last = QIcon(list[index]);
+        lastKey = list[index].cacheKey();
+    }
+    return last;
+}
+
+QTreeWidgetItem *makeNode(TTreeNode &node, int depth)
+{
+    auto *item = new NodeItem(&node);
+    item->setText(0, node.Data.Caption);
+    if (depth < kMaxDepth) {
+        QList<QTreeWidgetItem *> children;
+        children.reserve(node.Nodes.count());
+        for (TTreeNode &child : node.Nodes)
+            children.append(makeNode(child, depth + 1));
+        item->addChildren(children);
+    }
+    return item;
+}
+
+void expandLevels(QTreeWidgetItem *item, int level, int levels)
+{
+    if (level >= levels)
+        return; // closed, as every new node is
+    item->setExpanded(true);
+    for (int i = 0; i < item->childCount(); ++i)
+        expandLevels(item->child(i), level + 1, levels);
+}
+
+void selectStored(QTreeWidgetItem *item)
+{
+    if (auto *n = nodeItem(item); n && n->node->Data.Selected)
+        item->setSelected(true);
+    for (int i = 0; i < item->childCount(); ++i)
+        selectStored(item->child(i));
 }
 
 } // namespace
+
+// --- Tree view ------------------------------------------------------------------------
 
 TAuTreeView::TAuTreeView(QWidget *parent) : QTreeWidget(parent), TAuControl(this)
 {
@@ -62,17 +209,34 @@ TAuTreeView::TAuTreeView(QWidget *parent) : QTreeWidget(parent), TAuControl(this
 
 TListViewItem *TAuTreeView::itemRecord(QTreeWidgetItem *item) const
 {
-    return recordOf(item);
+    NodeItem *n = nodeItem(item);
+    return n ? &n->node->Data : nullptr;
+}
+
+void *TAuTreeView::nodeHandle(QTreeWidgetItem *node)
+{
+    NodeItem *n = nodeItem(node);
+    return n ? reinterpret_cast<void *>(n->serial) : nullptr;
+}
+
+QTreeWidgetItem *TAuTreeView::liveNode(void *handle)
+{
+    return liveNodes().value(reinterpret_cast<quintptr>(handle), nullptr);
+}
+
+TAuTreeView *TAuTreeView::viewOf(QTreeWidgetItem *node)
+{
+    return node ? qobject_cast<TAuTreeView *>(node->treeWidget()) : nullptr;
 }
 
 OwnedList<TListViewItem> TAuTreeView::listViewRows(QTreeWidgetItem *node)
 {
     OwnedList<TListViewItem> rows;
-    TListViewItem *record = recordOf(node);
-    if (!record)
+    NodeItem *n = nodeItem(node);
+    if (!n)
         return rows;
     int position = 0;
-    for (const TListViewItem &item : record->ListViewItems) {
+    for (const TListViewItem &item : n->node->Data.ListViewItems) {
         // Through the stored form: icon, actions and children are copies.
         QByteArray bytes;
         OutStream out(&bytes);
@@ -84,7 +248,7 @@ OwnedList<TListViewItem> TAuTreeView::listViewRows(QTreeWidgetItem *node)
             break;
         copy->TreeNode = nullptr;
         if (position < node->childCount()) {
-            copy->TreeNode = node->child(position);
+            copy->TreeNode = nodeHandle(node->child(position));
             copy->Caption = node->child(position)->text(0);
         }
         rows.append(std::move(copy));
@@ -98,16 +262,123 @@ void TAuTreeView::doApply()
     auto *p = propsAs<TAuTreeViewProps>();
     if (!p)
         return;
-    clear();
     ApplyFont(this, p->Font);
     ApplyBackground(this, p->Color, QPalette::Base);
     setFrameShape(p->BorderStyle ? QFrame::StyledPanel : QFrame::NoFrame);
-    setIconSize(QSize(Bounded(p->IconWidth, 1, 256), Bounded(p->IconHeight, 1, 256)));
+    setIconSize(iconSizeOf(p->IconWidth, p->IconHeight));
     setRootIsDecorated(p->ShowRoot || p->ShowButtons);
     setFocusPolicy(p->TabStop ? Qt::StrongFocus : Qt::ClickFocus);
-    setSortingEnabled(p->SortType == 2 || p->SortType == 3);
-    addNodes(this, nullptr, p->Nodes, 0, p->ExpandLevels);
+    Rebuild(true);
 }
+
+void TAuTreeView::Rebuild(bool expand)
+{
+    auto *p = propsAs<TAuTreeViewProps>();
+    if (!p)
+        return;
+    setSortingEnabled(false);
+    clear();
+    m_icons.clear();
+    QList<QTreeWidgetItem *> top;
+    top.reserve(p->Nodes.count());
+    for (TTreeNode &node : p->Nodes)
+        top.append(makeNode(node, 0));
+    // The icons follow the display order over all levels, open or not.
+    const QSize size = iconSizeOf(p->IconWidth, p->IconHeight);
+    int index = 0;
+    std::function<void(QTreeWidgetItem *)> number = [&](QTreeWidgetItem *item) {
+        m_icons.append(treeIcon(size, static_cast<NodeItem *>(item)->node->Data.Icon));
+        showIcon(item, index++);
+        for (int i = 0; i < item->childCount(); ++i)
+            number(item->child(i));
+    };
+    for (QTreeWidgetItem *item : std::as_const(top))
+        number(item);
+    addTopLevelItems(top);
+    setSortingEnabled(p->SortType == 2 || p->SortType == 3);
+    if (expand)
+        for (QTreeWidgetItem *item : std::as_const(top))
+            expandLevels(item, 0, p->ExpandLevels);
+    for (QTreeWidgetItem *item : std::as_const(top))
+        selectStored(item);
+}
+
+void TAuTreeView::showIcon(QTreeWidgetItem *item, int index)
+{
+    item->setData(0, kImageRole, index);
+    item->setIcon(0, shownIcon(m_foreign ? m_images : m_icons, index));
+}
+
+int TAuTreeView::imageIndex(QTreeWidgetItem *item) const
+{
+    return item ? item->data(0, kImageRole).toInt() : -1;
+}
+
+void TAuTreeView::ClearItems()
+{
+    QTreeWidgetItem *before = currentItem();
+    {
+        const QSignalBlocker quiet(this);
+        clear();
+    }
+    if (auto *p = propsAs<TAuTreeViewProps>())
+        p->Nodes.clear();
+    m_icons.clear();
+    if (before)
+        fireCustomEvent(kOnChange);
+}
+
+bool TAuTreeView::DeleteItem(QTreeWidgetItem *item)
+{
+    NodeItem *n = nodeItem(item);
+    auto *p = propsAs<TAuTreeViewProps>();
+    if (!n || !p || n->treeWidget() != this)
+        return false;
+    NodeItem *parent = nodeItem(item->parent());
+    OwnedList<TTreeNode> &siblings = parent ? parent->node->Nodes : p->Nodes;
+    const TTreeNode *record = n->node;
+    QTreeWidgetItem *before = currentItem();
+    {
+        // The change is told once the node and its records are gone.
+        const QSignalBlocker quiet(this);
+        delete item;
+    }
+    for (std::size_t i = 0; i < siblings.size(); ++i)
+        if (&siblings[i] == record) {
+            siblings.take(i);
+            break;
+        }
+    if (currentItem() != before)
+        fireCustomEvent(kOnChange);
+    return true;
+}
+
+void TAuTreeView::UpdateItemImageIndexes()
+{
+    for (QTreeWidgetItemIterator it(this); *it; ++it)
+        if (NodeItem *n = nodeItem(*it))
+            showIcon(n, n->node->Data.ImageIndex);
+}
+
+void TAuTreeView::BuildListView(TAuListView *listView)
+{
+    if (listView)
+        listView->showRows(listViewRows(currentItem()));
+}
+
+void TAuTreeView::setImageList(const QList<QPixmap> &images)
+{
+    m_images = images;
+    m_foreign = true;
+}
+
+void TAuTreeView::useOwnIcons()
+{
+    m_images.clear();
+    m_foreign = false;
+}
+
+// --- List view ------------------------------------------------------------------------
 
 TAuListView::TAuListView(QWidget *parent) : QTreeWidget(parent), TAuControl(this)
 {
@@ -119,7 +390,15 @@ TAuListView::TAuListView(QWidget *parent) : QTreeWidget(parent), TAuControl(this
 
 TListViewItem *TAuListView::itemRecord(QTreeWidgetItem *item) const
 {
-    return recordOf(item);
+    return rowRecord(item);
+}
+
+OwnedList<TListViewItem> *TAuListView::records()
+{
+    if (m_showingRows)
+        return &m_rows;
+    auto *p = propsAs<TAuListViewProps>();
+    return p ? &p->Items : nullptr;
 }
 
 void TAuListView::doApply()
@@ -127,7 +406,6 @@ void TAuListView::doApply()
     auto *p = propsAs<TAuListViewProps>();
     if (!p)
         return;
-    clear();
     ApplyFont(this, p->Font);
     ApplyBackground(this, p->Color, QPalette::Base);
     setFrameShape(p->BorderStyle ? QFrame::StyledPanel : QFrame::NoFrame);
@@ -146,30 +424,63 @@ void TAuListView::doApply()
     setIconSize(QSize(icon, icon));
     setSelectionBehavior(p->RowSelect ? SelectRows : SelectItems);
     m_rows.clear();
-    fillRows(p->Items);
+    m_showingRows = false;
+    Rebuild();
 }
 
-void TAuListView::fillRows(OwnedList<TListViewItem> &records)
+void TAuListView::Rebuild()
 {
     auto *p = propsAs<TAuListViewProps>();
-    if (!p)
+    OwnedList<TListViewItem> *list = records();
+    if (!p || !list)
         return;
+    clear();
+    m_icons.clear();
     const bool report = p->ViewStyle == 3;
     const int columns = columnCount();
-    for (TListViewItem &record : records) {
-        auto *item = new QTreeWidgetItem(this);
+    const QSize size = iconSizeOf(p->IconWidth, p->IconHeight);
+    const QColor fill = ToQColor(p->Color);
+    QList<QTreeWidgetItem *> rows;
+    rows.reserve(list->count());
+    int index = 0;
+    for (TListViewItem &record : *list) {
+        auto *item = new QTreeWidgetItem;
         item->setText(0, record.Caption);
         if (report) {
             const QStringList sub = record.SubItems.split(QStringLiteral("\r\n"));
             for (int c = 1; c < columns && c - 1 < sub.size(); ++c)
                 item->setText(c, sub[c - 1]);
         }
-        item->setIcon(0, iconOf(record.Icon));
+        // A row without an icon of its own shows its tree node's, while
+        // that node is there.
+        const TPicture *picture = record.Icon.isEmpty() ? nullptr : &record.Icon;
+        if (!picture)
+            if (QTreeWidgetItem *node = TAuTreeView::liveNode(record.TreeNode))
+                if (TAuTreeView *tree = TAuTreeView::viewOf(node))
+                    if (TListViewItem *r = tree->itemRecord(node); r && !r->Icon.isEmpty())
+                        picture = &r->Icon;
+        m_icons.append(listIcon(size, fill, picture));
+        showIcon(item, index++);
         if (p->Checkboxes)
             item->setCheckState(0, Qt::Unchecked);
         setRecord(item, &record);
-        item->setSelected(record.Selected);
+        rows.append(item);
     }
+    addTopLevelItems(rows);
+    for (QTreeWidgetItem *item : std::as_const(rows))
+        if (rowRecord(item)->Selected)
+            item->setSelected(true);
+}
+
+void TAuListView::showIcon(QTreeWidgetItem *item, int index)
+{
+    item->setData(0, kImageRole, index);
+    item->setIcon(0, shownIcon(m_foreign ? m_images : m_icons, index));
+}
+
+int TAuListView::imageIndex(QTreeWidgetItem *item) const
+{
+    return item ? item->data(0, kImageRole).toInt() : -1;
 }
 
 void TAuListView::showRows(OwnedList<TListViewItem> rows)
@@ -177,15 +488,92 @@ void TAuListView::showRows(OwnedList<TListViewItem> rows)
     const QSignalBlocker quiet(this);
     clear();
     m_rows = std::move(rows);
-    fillRows(m_rows);
+    m_showingRows = true;
+    Rebuild();
+}
+
+void TAuListView::ClearItems()
+{
+    QTreeWidgetItem *before = currentItem();
+    {
+        const QSignalBlocker quiet(this);
+        clear();
+    }
+    if (OwnedList<TListViewItem> *list = records())
+        list->clear();
+    m_icons.clear();
+    if (before)
+        fireCustomEvent(kOnChange);
+}
+
+bool TAuListView::DeleteItem(QTreeWidgetItem *row)
+{
+    OwnedList<TListViewItem> *list = records();
+    TListViewItem *record = rowRecord(row);
+    if (!list || !record || row->treeWidget() != this)
+        return false;
+    QTreeWidgetItem *before = currentItem();
+    {
+        const QSignalBlocker quiet(this);
+        delete row;
+    }
+    for (std::size_t i = 0; i < list->size(); ++i)
+        if (&(*list)[i] == record) {
+            list->take(i);
+            break;
+        }
+    if (currentItem() != before)
+        fireCustomEvent(kOnChange);
+    return true;
+}
+
+void TAuListView::UpdateItemImageIndexes()
+{
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        if (TListViewItem *record = rowRecord(topLevelItem(i)))
+            showIcon(topLevelItem(i), record->ImageIndex);
+}
+
+void TAuListView::setImageList(const QList<QPixmap> &images)
+{
+    m_images = images;
+    m_foreign = true;
+}
+
+void TAuListView::useOwnIcons()
+{
+    m_images.clear();
+    m_foreign = false;
+}
+
+bool TAuListView::selectLinkedNode()
+{
+    const TListViewItem *record = rowRecord(currentItem());
+    QTreeWidgetItem *node = record ? TAuTreeView::liveNode(record->TreeNode) : nullptr;
+    TAuTreeView *tree = TAuTreeView::viewOf(node);
+    if (!tree)
+        return false;
+    // The tree's change may fill this view again: nothing here is used after.
+    tree->setCurrentItem(node);
+    return true;
+}
+
+void TAuListView::keyPressEvent(QKeyEvent *event)
+{
+    QTreeWidget::keyPressEvent(event);
+    const int key = event->key();
+    if (!designMode() && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space))
+        selectLinkedNode();
 }
 
 void TAuListView::doStore()
 {
+    if (m_showingRows)
+        return;
     // The selection the user made is the records' Selected flag.
     for (int i = 0; i < topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = topLevelItem(i);
-        if (TListViewItem *record = recordOf(item))
+        if (TListViewItem *record = rowRecord(item))
             record->Selected = item->isSelected();
     }
 }
