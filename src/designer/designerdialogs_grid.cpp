@@ -113,21 +113,6 @@ bool DesignerDialogs::tableNames(QWidget *, const QString &, QStringList &)
     return notAvailable(QString());
 }
 
-bool DesignerDialogs::editActions(QWidget *, TAuActions &, const QString &, const QString &summary)
-{
-    return notAvailable(summary);
-}
-
-bool DesignerDialogs::editVariables(QWidget *, OwnedList<TVariable> &, const QString &summary)
-{
-    return notAvailable(summary);
-}
-
-bool DesignerDialogs::editCustomMethods(QWidget *, TAuActionsGroup &, const QString &summary)
-{
-    return notAvailable(summary);
-}
-
 bool DesignerDialogs::editMenu(QWidget *, OwnedList<TMenuItemData> &, const QString &summary)
 {
     return notAvailable(summary);

@@ -36,6 +36,17 @@ class TProgressForm;
 class TPropertyGrid;
 struct CDMenuProjectSettings;
 
+// What an editor opened from a grid row works on: the project's state, the
+// page being edited (null for the project's rows) with its index, and
+// whether the list runs in the project's scope.
+struct DesignerEditContext
+{
+    AppState *state = nullptr;
+    TPageData *page = nullptr;
+    int pageIndex = -1;
+    bool projectList = false;
+};
+
 // The questions the designer puts to the user through dialogs of its own
 // (files, colours, kinds). Tests replace them; message boxes go through the
 // platform's message handler instead.
@@ -67,11 +78,11 @@ public:
     // The editors of other parts of the designer. Until each one is there the
     // row's summary and a notice are shown and nothing changes.
     virtual bool editActions(QWidget *parent, TAuActions &actions, const QString &caption,
-                             const QString &summary);
+                             const QString &summary, const DesignerEditContext &context);
     virtual bool editVariables(QWidget *parent, OwnedList<TVariable> &variables,
-                               const QString &summary);
+                               const QString &summary, const DesignerEditContext &context);
     virtual bool editCustomMethods(QWidget *parent, TAuActionsGroup &methods,
-                                   const QString &summary);
+                                   const QString &summary, const DesignerEditContext &context);
     virtual bool editMenu(QWidget *parent, OwnedList<TMenuItemData> &items, const QString &summary);
     virtual bool editStatusBar(QWidget *parent, TPageData &page, const QString &summary);
     virtual bool editDatabase(QWidget *parent, const QString &summary);

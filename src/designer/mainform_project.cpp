@@ -7,6 +7,7 @@
 #include "common/graphics.h"
 #include "designer/cdmenudialogs.h"
 #include "designer/progressform.h"
+#include "editors/selectcolorform.h"
 #include "engine/executor.h"
 #include "host/autorunform.h"
 #include "model/appstate.h"
@@ -22,7 +23,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QColorDialog>
 #include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
@@ -134,10 +134,10 @@ std::optional<QSize> DesignerDialogs::gridSize(QWidget *parent, QSize current)
 
 std::optional<QColor> DesignerDialogs::color(QWidget *parent, const QColor &current)
 {
-    const QColor c = QColorDialog::getColor(current, parent, QStringLiteral("Background Color"));
-    if (!c.isValid())
+    TColor chosen = FromQColor(current);
+    if (!SelectColor(parent, chosen))
         return std::nullopt;
-    return c;
+    return ToQColor(chosen);
 }
 
 void DesignerDialogs::runModal(QWidget *window)

@@ -985,21 +985,26 @@ bool TPropertyGrid::openDialog(int rowIndex)
             container && surface ? surface->saveChildren(*container) : QByteArray();
         const SurfaceSelection selection = surface ? surface->selection() : SurfaceSelection{};
         const QByteArray pageBefore = page && !t.object ? pageBlock(*page) : QByteArray();
+        DesignerEditContext context;
+        context.state = &m_main.m_state;
+        context.page = page;
+        context.pageIndex = page ? m_main.m_loadedPage : -1;
+        context.projectList = !page || b.startsWith(QLatin1String("@prj:"));
         if (TAuActions *actions = GridRowActions(row, t)) {
-            changed = d.editActions(this, *actions, caption, summary);
+            changed = d.editActions(this, *actions, caption, summary, context);
         } else if (b == QLatin1String("@variables") || b == QLatin1String("@prj:Variables")) {
             changed = d.editVariables(this,
                                       page && !t.object && b == QLatin1String("@variables")
                                           ? page->Variables
                                           : project.Variables,
-                                      summary);
+                                      summary, context);
         } else if (b == QLatin1String("@custommethods") ||
                    b == QLatin1String("@prj:CustomMethods")) {
             changed = d.editCustomMethods(this,
                                           page && b == QLatin1String("@custommethods")
                                               ? page->CustomMethods
                                               : project.CustomMethods,
-                                          summary);
+                                          summary, context);
         } else if (b == QLatin1String("@popup") && t.object) {
             changed = d.editMenu(this, t.object->PopupMenu, summary);
         } else if (b == QLatin1String("@ppopup") && page && page->PanelObject) {

@@ -53,8 +53,8 @@ struct FakeDialogs : DesignerDialogs
         return fileAnswer;
     }
     // An action editor that appends one action.
-    bool editActions(QWidget *, TAuActions &actions, const QString &caption,
-                     const QString &) override
+    bool editActions(QWidget *, TAuActions &actions, const QString &caption, const QString &,
+                     const DesignerEditContext &) override
     {
         if (calls)
             *calls << caption;
