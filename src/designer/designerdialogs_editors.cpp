@@ -77,8 +77,8 @@ bool DesignerDialogs::editVariables(QWidget *parent, OwnedList<TVariable> &varia
                            variables, options);
 }
 
-bool DesignerDialogs::editCustomMethods(QWidget *parent, TAuActionsGroup &methods,
-                                        const QString &, const DesignerEditContext &context)
+bool DesignerDialogs::editCustomMethods(QWidget *parent, TAuActionsGroup &methods, const QString &,
+                                        const DesignerEditContext &context)
 {
     const bool onPage = context.page && &methods == &context.page->CustomMethods;
     CustomMethodsOptions options;
