@@ -50,10 +50,11 @@ bool editActionList(QWidget *parent, TAuActions &actions, const QString &caption
     c.projectAction = projectList;
     c.naming = namingOf(context);
     const TAppScriptType naming = c.naming;
-    c.editLocals = [naming](QWidget *p, TVariable &locals) {
+    c.editLocals = [naming](QWidget *p, TAuActions &list) {
         VariablesEditOptions options;
         options.syntax = naming;
-        return DoEditVariables(p, VariablesEditMode::Local, locals.ArrayValue, options);
+        options.usesOf = LocalVariableUses(list, naming);
+        return DoEditVariables(p, VariablesEditMode::Local, list.Variables.ArrayValue, options);
     };
     return DoEditActions(parent, actions, c);
 }

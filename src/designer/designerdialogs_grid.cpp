@@ -5,7 +5,10 @@
 #include "designer/designsurface.h"
 #include "designer/mainform.h"
 #include "designer/texteditorform.h"
+#include "objects/props/reportitemprops.h"
+#include "objects/props/reportprops.h"
 #include "platform/messagebox.h"
+#include "reports/reportframeform.h"
 
 #include <QDateTime>
 #include <QDateTimeEdit>
@@ -128,8 +131,32 @@ bool DesignerDialogs::editDatabase(QWidget *, const QString &summary)
     return notAvailable(summary);
 }
 
-bool DesignerDialogs::editReport(QWidget *, TAuObject &, const QString &, const QString &summary)
+namespace {
+
+// The border of a report, band or printed item; null for other objects.
+template <class... Props> TQRFrame *frameIn(TObjectProps *props)
 {
+    TQRFrame *frame = nullptr;
+    ((frame = frame                          ? frame
+              : dynamic_cast<Props *>(props) ? &static_cast<Props *>(props)->Frame
+                                             : nullptr),
+     ...);
+    return frame;
+}
+
+} // namespace
+
+bool DesignerDialogs::editReport(QWidget *parent, TAuObject &object, const QString &rowName,
+                                 const QString &summary)
+{
+    if (rowName == QLatin1String("Frame")) {
+        if (TQRFrame *frame =
+                frameIn<TAuReportProps, TAuRepBandProps, TAuRepSubDetailBandProps, TAuRepLabelProps,
+                        TAuRepDBTextProps, TAuRepSysDataProps, TAuRepShapeProps, TAuRepExprProps,
+                        TAuRepMemoProps, TAuRepDBRichTextProps, TAuRepRichTextProps,
+                        TAuRepDBImageProps>(object.Properties.get()))
+            return EditReportFrame(parent, *frame);
+    }
     return notAvailable(summary);
 }
 

@@ -804,8 +804,7 @@ void TActionsForm::buildUi()
                                   platform::MessageIcon::Information);
             return;
         }
-        snapshot(QStringLiteral("Local Variables"),
-                 [this] { m_context.editLocals(this, m_list.Variables); });
+        snapshot(QStringLiteral("Local Variables"), [this] { m_context.editLocals(this, m_list); });
         updateVariableList();
     });
     m_variableList = new QListWidget;
@@ -1395,7 +1394,7 @@ void TActionsForm::rowButtonClicked(int index)
             rows, values, [this](const QString &letters) { return variableNames(letters); }, this);
         form.editLocals = [this](QWidget *parent) {
             return m_context.editLocals && !m_context.inheritedVariables &&
-                   m_context.editLocals(parent, m_list.Variables);
+                   m_context.editLocals(parent, m_list);
         };
         if (form.exec() != QDialog::Accepted)
             return;

@@ -34,9 +34,10 @@ struct ActionEditContext
     TAppScriptType naming = apstScript;
     // The outer list's locals for a nested block: shown, not owned.
     TVariable *inheritedVariables = nullptr;
-    // "Local Variables...": edits the locals in place; true when changed.
-    // Without it a message says that the editor is not available yet.
-    std::function<bool(QWidget *, TVariable &locals)> editLocals;
+    // "Local Variables...": edits the locals of the list in place (the list
+    // is there to look up where a local is used); true when changed. Without
+    // it a message says that the editor is not available yet.
+    std::function<bool(QWidget *, TAuActions &list)> editLocals;
 };
 
 // Edits the list modally on a copy; true when OK changed it.

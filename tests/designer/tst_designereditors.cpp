@@ -5,6 +5,7 @@
 #include "designer/mainform.h"
 #include "model/appstate.h"
 #include "model/pagedata.h"
+#include "objects/props/reportitemprops.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -98,6 +99,11 @@ private slots:
                  QStringList{"pw::TCustomMethodsForm"});
         QCOMPARE(watcher.run([&] { dialogs.color(nullptr, Qt::red); }, closeAll),
                  QStringList{"pw::TSelectColorForm"});
+        TAuObject label;
+        label.ObjectType = otRepLabel;
+        label.Properties = std::make_unique<TAuRepLabelProps>();
+        QCOMPARE(watcher.run([&] { dialogs.editReport(nullptr, label, "Frame", {}); }, closeAll),
+                 QStringList{"pw::TReportFrameForm"});
     }
 
     void localVariablesOpenTheVariablesEditor()
