@@ -6,6 +6,7 @@
 #include "designer/burnform.h"
 #include "designer/cdfoldertab.h"
 #include "designer/cdmenudialogs.h"
+#include "designer/waitform.h"
 #include "host/autorunform.h"
 #include "model/appstate.h"
 #include "objects/props/objectcodec.h"
@@ -157,6 +158,18 @@ void TMainForm::BurnCD1Click()
     if (!label)
         return;
     refreshCDFolder();
+    const QFileInfo project(m_state.DataFileName);
+    if (m_state.IsWindows8OrLater) {
+        // Burning is the separate program's work there: it gets the folder,
+        // project file, label and this window in one argument.
+        TWaitForm wait(QDir(m_state.ProgramFolder).filePath(QStringLiteral("CDBurner.exe")),
+                       {CDBurnerArgument(project.absolutePath(), project.fileName(), *label,
+                                         quintptr(winId()))},
+                       project.absolutePath(), this);
+        wait.run();
+        refreshCDFolder();
+        return;
+    }
     TBurnForm form(QFileInfo(m_state.DataFileName).absolutePath(), *label, m_state.DataFileName,
                    this);
     form.setWindowModality(Qt::ApplicationModal);

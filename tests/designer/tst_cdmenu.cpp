@@ -6,12 +6,14 @@
 #include "designer/cdfoldertab.h"
 #include "designer/cdmenudialogs.h"
 #include "designer/mainform.h"
+#include "designer/waitform.h"
 #include "distribution/autorunfile.h"
 #include "fixture.h"
 #include "host/autorunform.h"
 #include "model/appstate.h"
 #include "model/projectops.h"
 #include "platform/messagebox.h"
+#include "platform/shell.h"
 #include "platform/system.h"
 #include "support/waitfor.h"
 
@@ -669,8 +671,54 @@ TEST(CDMenuProject, NewProjectAndBurnThroughTheMainWindow)
             messages.shown[0].startsWith("Burn CD/DVD\tThe application has not been built"));
         EXPECT_TRUE(messages.shown[1].startsWith("Warning\tThe application file \"Setup"));
         EXPECT_TRUE(readAll(folder + "/autorun.inf").contains("label=MENUDISC\r\n"));
+
+        // Where burning is the separate program's work, no window opens and
+        // the program gets folder, project file, label and window handle.
+        App().IsWindows8OrLater = true;
+        const QString received = dir.filePath("received.txt");
+        ASSERT_TRUE(put(s.ProgramFolder + "/CDBurner.exe",
+                        "#!/bin/sh\nprintf '%s' \"$1\" > '" + received.toUtf8() + "'\n"));
+        QFile::setPermissions(s.ProgramFolder + "/CDBurner.exe",
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        messages.shown.clear();
+        messages.answers = {MessageResult::No, MessageResult::Yes, MessageResult::Yes};
+        dialogs->modal.push_back([](QWidget *w) {
+            auto *options = qobject_cast<TCDMenuProjectForm *>(w);
+            ASSERT_NE(options, nullptr);
+            options->accept();
+        });
+        burnTool->trigger();
+        App().IsWindows8OrLater = false;
+        EXPECT_TRUE(dialogs->modal.empty()) << "the options dialog was shown, nothing else";
+        EXPECT_EQ(readAll(received), "\"" + folder + "|Setup.pwp|MENUDISC|" +
+                                         QString::number(quintptr(form.winId())) + "\"");
     }
     platform::SetMessageHandler({});
     ResetProject(App(), false, atNormal, apstNone, 0);
     App().IsDesigner = false;
+}
+
+TEST(CDBurner, ArgumentAndStartFailures)
+{
+    EXPECT_EQ(CDBurnerArgument("/home/a/menu", "Setup.pwp", "CDROM", 4242),
+              "\"/home/a/menu|Setup.pwp|CDROM|4242\"");
+    const std::pair<int, const char *> texts[] = {
+        {0, "The operating system is out of memory or resources."},
+        {2, "The specified file was not found."},
+        {3, "The specified path was not found."},
+        {5, "The operating system denied access to the specified file."},
+        {31, "There is no application associated with the given filename extension."},
+        {32, "The specified dynamic-link library was not found."},
+        {1155, "Operation Error"}};
+    for (const auto &[code, text] : texts)
+        EXPECT_EQ(ShellErrorText(code), text) << code;
+
+    QTemporaryDir dir;
+    Messages messages;
+    TWaitForm missing(dir.filePath("CDBurner.exe"), {}, dir.path());
+    EXPECT_EQ(missing.run(), platform::kShellFileNotFound);
+    TWaitForm noFolder(dir.filePath("gone/CDBurner.exe"), {}, dir.path());
+    EXPECT_EQ(noFolder.run(), platform::kShellPathNotFound);
+    EXPECT_EQ(messages.shown, (QStringList{"Error\tThe specified file was not found.",
+                                           "Error\tThe specified path was not found."}));
 }
