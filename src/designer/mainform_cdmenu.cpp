@@ -7,6 +7,7 @@
 #include "designer/cdfoldertab.h"
 #include "designer/cdmenudialogs.h"
 #include "designer/waitform.h"
+#include "distribution/burnerhandover.h"
 #include "host/autorunform.h"
 #include "model/appstate.h"
 #include "objects/props/objectcodec.h"
@@ -162,9 +163,9 @@ void TMainForm::BurnCD1Click()
     if (m_state.IsWindows8OrLater) {
         // Burning is the separate program's work there: it gets the folder,
         // project file, label and this window in one argument.
-        TWaitForm wait(QDir(m_state.ProgramFolder).filePath(QStringLiteral("CDBurner.exe")),
-                       {CDBurnerArgument(project.absolutePath(), project.fileName(), *label,
-                                         quintptr(winId()))},
+        TWaitForm wait(QDir(m_state.ProgramFolder).filePath(dist::BurnerProgramName()),
+                       {dist::BurnerArgument(project.absolutePath(), project.fileName(), *label,
+                                             quint64(winId()))},
                        project.absolutePath(), this);
         wait.run();
         refreshCDFolder();

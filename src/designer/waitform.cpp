@@ -1,5 +1,6 @@
 #include "designer/waitform.h"
 
+#include "distribution/burnerhandover.h"
 #include "platform/messagebox.h"
 #include "platform/shell.h"
 
@@ -12,50 +13,6 @@
 #include <QVBoxLayout>
 
 namespace pw {
-
-QString CDBurnerArgument(const QString &folder, const QString &projectFileName,
-                         const QString &label, quintptr windowHandle)
-{
-    return QLatin1Char('"') + folder + QLatin1Char('|') + projectFileName + QLatin1Char('|') +
-           label + QLatin1Char('|') + QString::number(windowHandle) + QLatin1Char('"');
-}
-
-QString ShellErrorText(int code)
-{
-    switch (code) {
-    case 0:
-        return QStringLiteral("The operating system is out of memory or resources.");
-    case 2:
-        return QStringLiteral("The specified file was not found.");
-    case 3:
-        return QStringLiteral("The specified path was not found.");
-    case 5:
-        return QStringLiteral("The operating system denied access to the specified file.");
-    case 8:
-        return QStringLiteral("There was not enough memory to complete the operation.");
-    case 11:
-        return QStringLiteral("The .EXE file is invalid (non-Win32 .EXE or error in .EXE image).");
-    case 26:
-        return QStringLiteral("A sharing violation occurred.");
-    case 27:
-        return QStringLiteral("The filename association is incomplete or invalid.");
-    case 28:
-        return QStringLiteral(
-            "The DDE transaction could not be completed because the request timed out.");
-    case 29:
-        return QStringLiteral("The DDE transaction failed.");
-    case 30:
-        return QStringLiteral("The DDE transaction could not be completed because other DDE "
-                              "transactions were being processed.");
-    case 31:
-        return QStringLiteral("There is no application associated with the given filename "
-                              "extension.");
-    case 32:
-        return QStringLiteral("The specified dynamic-link library was not found.");
-    default:
-        return QStringLiteral("Operation Error");
-    }
-}
 
 TWaitForm::TWaitForm(const QString &program, const QStringList &arguments, const QString &folder,
                      QWidget *parent)
@@ -119,7 +76,7 @@ int TWaitForm::run()
     loop.exec();
     close();
     if (code <= 32)
-        platform::ShowMessage(ShellErrorText(code), QStringLiteral("Error"),
+        platform::ShowMessage(dist::ShellStartErrorText(code), QStringLiteral("Error"),
                               platform::MessageIcon::Error);
     return code;
 }

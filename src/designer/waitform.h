@@ -5,15 +5,6 @@
 
 namespace pw {
 
-// The one argument the separate disc burning program takes: folder, project
-// file name, disc label and the designer window's handle, separated by "|"
-// and enclosed in double quotes.
-QString CDBurnerArgument(const QString &folder, const QString &projectFileName,
-                         const QString &label, quintptr windowHandle);
-
-// The text for a shell start failure code; "Operation Error" for others.
-QString ShellErrorText(int code);
-
 // "Please Wait...": a borderless, slightly transparent window centred on the
 // screen while a program started from it runs. The interface stays
 // responsive; the window closes when the program has ended.

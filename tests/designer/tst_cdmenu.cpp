@@ -698,21 +698,8 @@ TEST(CDMenuProject, NewProjectAndBurnThroughTheMainWindow)
     App().IsDesigner = false;
 }
 
-TEST(CDBurner, ArgumentAndStartFailures)
+TEST(CDBurner, WaitWindowReportsAFailedStart)
 {
-    EXPECT_EQ(CDBurnerArgument("/home/a/menu", "Setup.pwp", "CDROM", 4242),
-              "\"/home/a/menu|Setup.pwp|CDROM|4242\"");
-    const std::pair<int, const char *> texts[] = {
-        {0, "The operating system is out of memory or resources."},
-        {2, "The specified file was not found."},
-        {3, "The specified path was not found."},
-        {5, "The operating system denied access to the specified file."},
-        {31, "There is no application associated with the given filename extension."},
-        {32, "The specified dynamic-link library was not found."},
-        {1155, "Operation Error"}};
-    for (const auto &[code, text] : texts)
-        EXPECT_EQ(ShellErrorText(code), text) << code;
-
     QTemporaryDir dir;
     Messages messages;
     TWaitForm missing(dir.filePath("CDBurner.exe"), {}, dir.path());
