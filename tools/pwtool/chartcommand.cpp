@@ -1,5 +1,6 @@
 #include "chartcommand.h"
 
+#include "builtpage.h"
 #include "database/dataset.h"
 #include "database/generalform.h"
 #include "database/headlessdatabase.h"
@@ -101,21 +102,10 @@ int RunChartCommand(const QStringList &args)
 
     AppState &state = App();
     const StorageContext ctx = DefaultStorageContext();
-    // Read as a built application does, from the project's folder.
-    state.IsDesigner = false;
-    if (!ReadProjectFile(file, state, ctx))
-        return fail(QStringLiteral("\"%1\" cannot be read").arg(file));
-    state.DataFileName = QFileInfo(file).absoluteFilePath();
-    state.ProgramFolder = QFileInfo(file).absolutePath();
-    int pageIndex = -1;
-    for (int i = 0; i < state.Project.Forms.count(); ++i)
-        if (state.Project.Forms[size_t(i)].FormName.compare(pageName, Qt::CaseInsensitive) == 0)
-            pageIndex = i;
-    if (pageIndex < 0)
-        return fail(QStringLiteral("the project has no page \"%1\"").arg(pageName));
     TPageData page;
-    if (!LoadPage(state.Project.Forms[size_t(pageIndex)], page, state, ctx))
-        return fail(QStringLiteral("page \"%1\" cannot be read").arg(pageName));
+    int pageIndex = -1;
+    if (const QString error = OpenBuiltPage(file, pageName, ctx, page, pageIndex); !error.isEmpty())
+        return fail(error);
 
     RunSession session(state);
     HeadlessHost host(session, pageIndex);
