@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QSet>
 #include <QThread>
 
 #include <atomic>
@@ -296,7 +297,15 @@ bool BuildApplication(const AppState &state, const QString &outputFileName,
                       platform::SystemErrorText(platform::LastSystemError()));
     temp.name.clear();
 
-    // The program is built; a missing menu entry is worth a word, not a failure.
+    // The program is built; missing viewer files or a missing menu entry are
+    // worth a word, not a failure.
+    QString viewerError;
+    if (!CopyViewerFiles(state, runtimeExecutable, output.absolutePath(), &viewerError))
+        ShowInformation(
+            QStringLiteral("The application was built, but the files it needs to show "
+                           "media, PDF documents or web pages could not be copied.\r\n") +
+                viewerError,
+            QStringLiteral("Build Application"));
     QString entryError;
     if (IsAutostartFolder(output.absolutePath()))
         ShowInformation(QStringLiteral("The application was built; no desktop entry is written "
@@ -309,6 +318,94 @@ bool BuildApplication(const AppState &state, const QString &outputFileName,
                             entryError,
                         QStringLiteral("Build Application"));
     return true;
+}
+
+namespace {
+
+void collectTypes(const TObjectInfo &info, QSet<int> &types)
+{
+    types.insert(info.ObjectType);
+    for (const TObjectInfo &child : info.Objects)
+        collectTypes(child, types);
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    QFile fa(a), fb(b);
+    if (fa.size() != fb.size() || !fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly))
+        return false;
+    while (!fa.atEnd())
+        if (fa.read(1 << 20) != fb.read(1 << 20))
+            return false;
+    return true;
+}
+
+// Copies through a temporary name, so that a half-copied file never stands
+// under the real one.
+bool copyFile(const QString &from, const QString &to, QString *error)
+{
+    if (QFileInfo::exists(to) && sameFile(from, to))
+        return true;
+    const QString temp = to + QStringLiteral(".part");
+    QFile::remove(temp);
+    if (!QFile::copy(from, temp) || !platform::ReplaceFile(temp, to)) {
+        QFile::remove(temp);
+        if (error)
+            *error = QStringLiteral("\"") + to + QStringLiteral("\": ") +
+                     platform::SystemErrorText(platform::LastSystemError());
+        return false;
+    }
+    return true;
+}
+
+bool copyFolder(const QString &from, const QString &to, QString *error)
+{
+    bool ok = QDir().mkpath(to);
+    if (!ok && error)
+        *error = QStringLiteral("\"") + to + QStringLiteral("\" can not be made.");
+    const QDir source(from);
+    for (const QFileInfo &entry :
+         source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks))
+        ok = (entry.isDir()
+                  ? copyFolder(entry.filePath(), QDir(to).filePath(entry.fileName()), error)
+                  : copyFile(entry.filePath(), QDir(to).filePath(entry.fileName()), error)) &&
+             ok;
+    return ok;
+}
+
+} // namespace
+
+bool CopyViewerFiles(const AppState &state, const QString &runtimeExecutable,
+                     const QString &outputFolder, QString *error)
+{
+    const QDir runtime = QFileInfo(runtimeExecutable).absoluteDir();
+    const QDir output(outputFolder);
+    if (platform::ResolvedFileName(runtime.absolutePath()) ==
+        platform::ResolvedFileName(output.absolutePath()))
+        return true; // built beside the runtime: the files are there
+    QSet<int> types;
+    for (const TFormData &form : state.Project.Forms)
+        if (form.ObjectInfo)
+            collectTypes(*form.ObjectInfo, types);
+    QStringList modules;
+    if (types.contains(otMediaPlayer))
+        modules << QStringLiteral("pwviewer_media");
+    if (types.contains(otPDFReader))
+        modules << QStringLiteral("pwviewer_pdf");
+    const bool flash = types.contains(otFlashPlayer);
+    if (flash || types.contains(otWebBrowser))
+        modules << QStringLiteral("pwviewer_web");
+    bool ok = true;
+    for (const QString &module : modules)
+        for (const QFileInfo &file :
+             runtime.entryInfoList({module + QStringLiteral(".*"),
+                                    QStringLiteral("lib") + module + QStringLiteral(".*")},
+                                   QDir::Files))
+            ok = copyFile(file.filePath(), output.filePath(file.fileName()), error) && ok;
+    const QString player = runtime.filePath(QStringLiteral("ruffle"));
+    if (flash && QFileInfo(player).isDir())
+        ok = copyFolder(player, output.filePath(QStringLiteral("ruffle")), error) && ok;
+    return ok;
 }
 
 bool IsAutostartFolder(const QString &folder)

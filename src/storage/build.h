@@ -14,6 +14,14 @@ namespace pw {
 // other has its stored "\" separators converted.
 QString GetOutputFolder(const AppState &state);
 
+// The viewer modules a project's objects need (media, PDF, web pages and
+// Flash) and the Flash player's files, copied from beside the runtime program
+// to the built program's folder, so that the built program shows them without
+// the designer. Files already there and alike stay. False with the reason when
+// one could not be copied; the rest are still copied.
+bool CopyViewerFiles(const AppState &state, const QString &runtimeExecutable,
+                     const QString &outputFolder, QString *error);
+
 // The built file: the output folder, AppFileName (or the project file's
 // name), and this system's executable suffix.
 QString GetOutputFileName(const AppState &state);

@@ -11,6 +11,7 @@
 #include "storage/projectfile.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -492,4 +493,65 @@ TEST_F(SaveAndBuild, BackslashesInFolderNames)
     EXPECT_TRUE(messages.lines[0].contains("The output folder can not be found."))
         << messages.all();
     EXPECT_FALSE(messages.lines[0].contains("running"));
+}
+
+// A built program finds the viewer modules and the Flash player's files
+// beside it: a build copies those its project's objects need.
+TEST(ViewerFiles, ABuildCopiesWhatTheObjectsNeed)
+{
+    QTemporaryDir dir;
+    const QString runtime = dir.filePath("designer");
+    QDir().mkpath(runtime + "/ruffle/core");
+    for (const char *name :
+         {"pwviewer_media.so", "pwviewer_pdf.so", "pwviewer_web.so", "Pagewright"})
+        ASSERT_TRUE(pw::testing::writeFile(runtime + "/" + name, name));
+    ASSERT_TRUE(pw::testing::writeFile(runtime + "/ruffle/ruffle.js", "player"));
+    ASSERT_TRUE(pw::testing::writeFile(runtime + "/ruffle/core/core.wasm", "wasm"));
+
+    struct Case
+    {
+        std::vector<TObjectType> types;
+        QStringList copied; // sorted, with the ruffle folder's files
+    };
+    const Case cases[] = {
+        {{otStandardButton}, {}},
+        {{otMediaPlayer}, {"pwviewer_media.so"}},
+        {{otPanel, otPDFReader}, {"pwviewer_pdf.so"}},
+        {{otWebBrowser}, {"pwviewer_web.so"}},
+        {{otFlashPlayer, otMediaPlayer},
+         {"pwviewer_media.so", "pwviewer_web.so", "ruffle/core/core.wasm", "ruffle/ruffle.js"}},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        AppState state;
+        TFormData &form = state.Project.Forms.append();
+        // Nested below a container, as the page's summary holds them.
+        TObjectInfo &panel = form.ObjectInfo->Objects.append();
+        panel.ObjectType = otPanel;
+        for (TObjectType type : c.types)
+            panel.Objects.append().ObjectType = type;
+        const QString out = dir.filePath(QString("out%1").arg(n++));
+        QDir().mkpath(out);
+        QString error;
+        EXPECT_TRUE(CopyViewerFiles(state, runtime + "/Pagewright", out, &error))
+            << error.toStdString();
+        QStringList copied;
+        QDirIterator it(out, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            copied << QDir(out).relativeFilePath(it.next());
+        copied.sort();
+        EXPECT_EQ(copied, c.copied) << n;
+        for (const QString &f : copied)
+            EXPECT_EQ(pw::testing::readFile(out + "/" + f),
+                      pw::testing::readFile(runtime + "/" + f));
+    }
+
+    // Built beside the runtime: nothing to copy; a folder that cannot take
+    // the files says which one failed.
+    AppState state;
+    state.Project.Forms.append().ObjectInfo->Objects.append().ObjectType = otMediaPlayer;
+    QString error;
+    EXPECT_TRUE(CopyViewerFiles(state, runtime + "/Pagewright", runtime, &error));
+    EXPECT_FALSE(CopyViewerFiles(state, runtime + "/Pagewright", dir.filePath("missing"), &error));
+    EXPECT_TRUE(error.contains("pwviewer_media.so")) << error.toStdString();
 }
