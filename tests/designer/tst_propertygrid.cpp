@@ -224,6 +224,24 @@ private slots:
         QCOMPARE(grid()->cellText("ApplicationTitle"), App().Project.AppTitle);
     }
 
+    // Edits made on the surface (and their undo) show in the grid at once.
+    void followsSurfaceEdits()
+    {
+        TAuObject *button = addObject(otStandardButton, QRect(16, 16, 80, 24));
+        QVERIFY(button);
+        select(*button);
+        surface()->MoveSelectedObject(1, 0);
+        QCOMPARE(grid()->cellText("Left"), QString::number(button->Left));
+        QVERIFY(button->Left != 16);
+        surface()->ResizeSelectedObject(1, 0);
+        QCOMPARE(grid()->cellText("Width"), QString::number(button->Width));
+        QVERIFY(button->Width != 80);
+        surface()->undoStack()->undo();
+        surface()->undoStack()->undo();
+        QCOMPARE(grid()->cellText("Left"), QStringLiteral("16"));
+        QCOMPARE(grid()->cellText("Width"), QStringLiteral("80"));
+    }
+
     // One row of each editor kind through its real editor, undone and redone.
     void editorKinds()
     {
