@@ -50,12 +50,12 @@ RowSection sectionNamed(const QString &name)
     return sections.value(name, RowSection::Properties);
 }
 
-QList<Declared> parse(const QString &spec, RowSection first)
+QList<Declared> parse(const QString &layout, RowSection first)
 {
     QList<Declared> rows;
     RowSection section = first;
     bool opens = true;
-    for (QString item : spec.split(u';', Qt::SkipEmptyParts)) {
+    for (QString item : layout.split(u';', Qt::SkipEmptyParts)) {
         item = item.trimmed();
         if (item.startsWith(u'#')) {
             section = sectionNamed(item.mid(1));
@@ -939,11 +939,11 @@ QList<GridRow> ObjectGridRows(TAuObject &object, bool webProject)
 {
     QList<GridRow> rows = TypeGridRows(object.ObjectType);
     const int common = commonSections(object.ObjectType);
-    for (auto [flag, spec] :
+    for (auto [flag, layout] :
          {std::pair{cAlign, kAlignRows}, std::pair{cCursor, kCursorRows},
           std::pair{cLocation, kLocationRows}, std::pair{cActions, kActionRows}})
         if (common & flag)
-            rows += resolve(parse(QString::fromLatin1(spec), RowSection::Properties), nullptr);
+            rows += resolve(parse(QString::fromLatin1(layout), RowSection::Properties), nullptr);
     const qsizetype firstEvent = rows.size();
     appendEvents(rows, customEvents(object), QStringLiteral("@event:"));
     if (!webProject) {
@@ -968,12 +968,12 @@ QList<GridRow> ObjectGridRows(TAuObject &object, bool webProject)
 
 QList<GridRow> PageGridRows(const TPageData &page, bool webProject)
 {
-    QString spec = QStringLiteral("FormName=@formname;Caption=@caption;");
+    QString layout = QStringLiteral("FormName=@formname;Caption=@caption;");
     if (webProject) {
-        spec += QStringLiteral("BackColor=@panel:Color...;#Variables;Variables=@variables...;"
-                               "CustomMethods=@custommethods...;");
+        layout += QStringLiteral("BackColor=@panel:Color...;#Variables;Variables=@variables...;"
+                                 "CustomMethods=@custommethods...;");
     } else {
-        spec += QStringLiteral(
+        layout += QStringLiteral(
             "FormIcon=@formicon...;"
             "BorderIcons=@bordericons{None:0,Basic:1,Minimize:3,Maximize:5,All:7};"
             "BorderStyle=@borderstyle{None:0,Single:1,Sizeable:2,ToolWindow:4,SizeToolWin:5};"
@@ -997,7 +997,7 @@ QList<GridRow> PageGridRows(const TPageData &page, bool webProject)
             "StatusBarFont=@statusfont...;StatusBarFontColor=@statusfontcolor...;"
             "StatusBarHeight=@statusheight[..];");
     }
-    spec += QStringLiteral(
+    layout += QStringLiteral(
         "#Cursor;Cursor=@pcursor{Default:0,None:-1,Arrow:-2,Cross:-3,IBeam:-4,SizeNESW:-6,"
         "SizeNS:-7,SizeNWSE:-8,SizeWE:-9,UpArrow:-10,HourGlass:-11,Drag:-12,NoDrop:-13,"
         "HSplit:-14,VSplit:-15,MultiDrag:-16,SQLWait:-17,No:-18,AppStart:-19,Help:-20,"
@@ -1005,7 +1005,7 @@ QList<GridRow> PageGridRows(const TPageData &page, bool webProject)
         "#Location;Left=@pleft[..];Top=@ptop[..];Width=@pwidth[2..];Height=@pheight[2..];"
         "#Actions;OnShow=@paction:0...;OnClose=@paction:1...;OnClick=@paction:2...;"
         "OnDoubleClick=@paction:3...");
-    QList<GridRow> rows = resolve(parse(spec, RowSection::Properties), nullptr);
+    QList<GridRow> rows = resolve(parse(layout, RowSection::Properties), nullptr);
     appendEvents(rows, &page.CustomEvents, QStringLiteral("@pevent:"));
     if (webProject)
         for (qsizetype i = 0; i < rows.size(); ++i)
@@ -1016,7 +1016,7 @@ QList<GridRow> PageGridRows(const TPageData &page, bool webProject)
 
 QList<GridRow> ProjectGridRows(const TAutoRunProject &project)
 {
-    QString spec = QStringLiteral(
+    QString layout = QStringLiteral(
         "ApplicationTitle=@prj:AppTitle;ApplicationIcon=@prj:Icon...;"
         "Description=@prj:AppFileDescription;CompanyName=@prj:AppCompanyName;"
         "LegalCopyright=@prj:AppLegalCopyright;VersionMajor=@prj:VersionMajor[0..65535];"
@@ -1024,20 +1024,20 @@ QList<GridRow> ProjectGridRows(const TAutoRunProject &project)
         "VersionBuild=@prj:VersionBuild[0..65535];OutputFileName=@prj:AppFileName;"
         "#Variables;Variables=@prj:Variables...;CustomMethods=@prj:CustomMethods...;");
     if (project.AppScriptType == apstNone)
-        spec +=
+        layout +=
             QStringLiteral("#Security;Username=@prj:UserName;UsernameLabel=@prj:UserLabel;"
                            "Password=@prj:Password;PasswordLabel=@prj:PasswordLabel;"
                            "LoginErrorMessage=@prj:LoginErrorMessage;LoginTitle=@prj:LoginTitle;"
                            "LoginButtonCaption=@prj:LoginButtonCaption;"
                            "CancelButtonCaption=@prj:CancelButtonCaption;");
-    spec += QStringLiteral("#Database;Database=@prj:Database...;");
+    layout += QStringLiteral("#Database;Database=@prj:Database...;");
     const bool web = project.ApplicationType == atWebStandAlone;
     if (web)
-        spec += QStringLiteral("#Web;WebPort=@prj:WebPort[1024..65535];"
-                               "SessionTimeout(m)=@prj:WebSessionTimeout[1..65535];"
-                               "TerminateMessage=@prj:TerminateMessage;");
-    spec += QStringLiteral("#Actions;OnStart=@prj:OnStart...;OnExit=@prj:OnExit...");
-    QList<GridRow> rows = resolve(parse(spec, RowSection::Properties), nullptr);
+        layout += QStringLiteral("#Web;WebPort=@prj:WebPort[1024..65535];"
+                                 "SessionTimeout(m)=@prj:WebSessionTimeout[1..65535];"
+                                 "TerminateMessage=@prj:TerminateMessage;");
+    layout += QStringLiteral("#Actions;OnStart=@prj:OnStart...;OnExit=@prj:OnExit...");
+    QList<GridRow> rows = resolve(parse(layout, RowSection::Properties), nullptr);
     appendEvents(rows, &project.CustomEvents, QStringLiteral("@prjevent:"));
     if (web) {
         bool fromActions = false;

@@ -97,15 +97,15 @@ TRepPreviewForm::TRepPreviewForm(QWidget *parent) : QWidget(parent, Qt::Window)
     layout->addWidget(bar);
 
     auto *zoomGroup = new QButtonGroup(this);
-    struct Spec
+    struct ButtonText
     {
         const char *text, *hint;
-    } specs[] = {
+    } buttonTexts[] = {
         {"Fit", "Zoom to fit"}, {"100%", "100%"},           {"Width", "Zoom to width"},
         {"|<", "First page"},   {"<", "Previous page"},     {">", "Next page"},
         {">|", "Last page"},    {"Setup", "Printer setup"}, {"Print", "Print"},
     };
-    for (const Spec &s : specs) {
+    for (const ButtonText &s : buttonTexts) {
         QToolButton *b = toolButton(bar, QString::fromLatin1(s.text), QString::fromLatin1(s.hint));
         m_buttons << b;
         row->addWidget(b);
