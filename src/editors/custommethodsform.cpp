@@ -1,6 +1,7 @@
 #include "editors/custommethodsform.h"
 
 #include "common/identifier.h"
+#include "editors/listkeys.h"
 #include "platform/messagebox.h"
 
 #include <QCloseEvent>
@@ -134,19 +135,9 @@ TCustomMethodsForm::TCustomMethodsForm(bool isProject, TAuActionsGroup &methods,
     connect(m_down, &QPushButton::clicked, this, [this] { MoveClick(1); });
     connect(m_close, &QPushButton::clicked, this, &TCustomMethodsForm::CloseClick);
 
-    auto shortcut = [this](const QKeySequence &key, QWidget *on, auto slot) {
-        auto *s = new QShortcut(key, on);
-        s->setContext(on == this ? Qt::WindowShortcut : Qt::WidgetShortcut);
-        connect(s, &QShortcut::activated, this, slot);
-    };
-    shortcut(QKeySequence(Qt::Key_Insert), this, [this] { AddClick(); });
-    shortcut(QKeySequence(Qt::Key_F2), this, [this] {
-        m_name->setFocus();
-        m_name->selectAll();
-    });
-    shortcut(QKeySequence(Qt::Key_Delete), m_list, [this] { DeleteClick(); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Up), m_list, [this] { MoveClick(-1); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Down), m_list, [this] { MoveClick(1); });
+    AddNameListKeys(
+        this, m_list, m_name, [this] { AddClick(); }, [this] { DeleteClick(); },
+        [this](int step) { MoveClick(step); });
 }
 
 TAuActions *TCustomMethodsForm::methodOf(QTreeWidgetItem *item) const

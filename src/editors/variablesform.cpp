@@ -1,6 +1,7 @@
 #include "editors/variablesform.h"
 
 #include "common/identifier.h"
+#include "editors/listkeys.h"
 #include "editors/variablecolors.h"
 #include "engine/values.h"
 #include "engine/variables.h"
@@ -318,21 +319,9 @@ void TVariablesForm::buildUi()
     connect(m_ok, &QPushButton::clicked, this, &TVariablesForm::OkClick);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    // Keys: Insert adds and F2 renames anywhere; Del and Ctrl+Up/Down act on
-    // the list only, so that the fields keep their own editing keys.
-    auto shortcut = [this](const QKeySequence &key, QWidget *on, auto slot) {
-        auto *s = new QShortcut(key, on);
-        s->setContext(on == this ? Qt::WindowShortcut : Qt::WidgetShortcut);
-        connect(s, &QShortcut::activated, this, slot);
-    };
-    shortcut(QKeySequence(Qt::Key_Insert), this, [this] { AddClick(); });
-    shortcut(QKeySequence(Qt::Key_F2), this, [this] {
-        m_name->setFocus();
-        m_name->selectAll();
-    });
-    shortcut(QKeySequence(Qt::Key_Delete), m_list, [this] { DeleteClick(); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Up), m_list, [this] { MoveClick(-1); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Down), m_list, [this] { MoveClick(1); });
+    AddNameListKeys(
+        this, m_list, m_name, [this] { AddClick(); }, [this] { DeleteClick(); },
+        [this](int step) { MoveClick(step); });
 }
 
 TVariablesForm::Row *TVariablesForm::rowOf(QTreeWidgetItem *item) const
