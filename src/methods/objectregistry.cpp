@@ -12,6 +12,7 @@ struct Registered
 {
     MethodObjectKind kind;
     void *data;
+    const void *owner;
 };
 
 // Web sessions run on threads of their own.
@@ -25,18 +26,43 @@ QHash<const void *, Registered> &registry()
 
 } // namespace
 
-void RegisterMethodObject(const void *instance, MethodObjectKind kind, void *data)
+void RegisterMethodObject(const void *instance, MethodObjectKind kind, void *data,
+                          const void *owner)
 {
     if (!instance)
         return;
     const std::lock_guard lock(g_mutex);
-    registry().insert(instance, {kind, data});
+    registry().insert(instance, {kind, data, owner});
 }
 
 void UnregisterMethodObject(const void *instance)
 {
     const std::lock_guard lock(g_mutex);
     registry().remove(instance);
+}
+
+void UnregisterMethodObjectsOf(const void *owner)
+{
+    if (!owner)
+        return;
+    const std::lock_guard lock(g_mutex);
+    registry().removeIf([owner](const auto &entry) { return entry.value().owner == owner; });
+}
+
+void *FindOwnedMethodObject(const void *instance, MethodObjectKind kind, const void *owner)
+{
+    if (!instance)
+        return nullptr;
+    const std::lock_guard lock(g_mutex);
+    const auto it = registry().constFind(instance);
+    return it != registry().cend() && it->kind == kind && it->owner == owner ? it->data : nullptr;
+}
+
+const void *MethodObjectOwner(const void *instance)
+{
+    const std::lock_guard lock(g_mutex);
+    const auto it = registry().constFind(instance);
+    return it != registry().cend() ? it->owner : nullptr;
 }
 
 void *FindMethodObject(const void *instance, MethodObjectKind kind)

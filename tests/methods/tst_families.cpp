@@ -620,5 +620,28 @@ TEST(Dispatch, ModesCountsAndMethodsWithoutABody)
     EXPECT_EQ(seen, "Go|1 SetVisible 0");
 }
 
+TEST(ObjectRegistry, KindOwnerAndForgettingAnOwnersObjects)
+{
+    int treeA = 0, treeB = 0, nodeA = 0, nodeB = 0, font = 0;
+    RegisterMethodObject(&nodeA, MethodObjectKind::TreeNode, &nodeA, &treeA);
+    RegisterMethodObject(&nodeB, MethodObjectKind::TreeNode, &nodeB, &treeB);
+    RegisterMethodObject(&font, MethodObjectKind::Font, &font);
+
+    EXPECT_EQ(FindMethodObject(&nodeA, MethodObjectKind::TreeNode), &nodeA);
+    EXPECT_EQ(FindMethodObject(&nodeA, MethodObjectKind::ListItem), nullptr); // wrong kind
+    EXPECT_EQ(FindOwnedMethodObject(&nodeA, MethodObjectKind::TreeNode, &treeA), &nodeA);
+    EXPECT_EQ(FindOwnedMethodObject(&nodeA, MethodObjectKind::TreeNode, &treeB), nullptr);
+    EXPECT_EQ(MethodObjectOwner(&nodeB), &treeB);
+
+    UnregisterMethodObjectsOf(&treeA); // the tree was cleared
+    EXPECT_EQ(FindMethodObject(&nodeA, MethodObjectKind::TreeNode), nullptr);
+    EXPECT_EQ(FindMethodObject(&nodeB, MethodObjectKind::TreeNode), &nodeB);
+    EXPECT_EQ(FindMethodObject(&font, MethodObjectKind::Font), &font);
+
+    UnregisterMethodObject(&nodeB);
+    UnregisterMethodObject(&font);
+    EXPECT_EQ(MethodObjectOwner(&nodeB), nullptr);
+}
+
 } // namespace
 } // namespace pw::test
