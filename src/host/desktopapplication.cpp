@@ -4,6 +4,7 @@
 #include "host/autorunform.h"
 #include "host/loginform.h"
 #include "model/appstate.h"
+#include "objects/widgets/widgetmethods.h"
 #include "platform/messagebox.h"
 #include "platform/shell.h"
 
@@ -38,7 +39,9 @@ protected:
 
 DesktopApplication::DesktopApplication(AppState &state)
     : m_state(state), m_session(state, &m_boxes), m_executor(m_session, &m_catalog)
-{}
+{
+    AddWidgetMethods(m_catalog);
+}
 
 DesktopApplication::~DesktopApplication()
 {

@@ -1,5 +1,7 @@
 #include "objects/widgets/control.h"
 
+#include "methods/objectregistry.h"
+
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
@@ -21,9 +23,17 @@ ControlListener::~ControlListener() = default;
 TAuControl::TAuControl(QWidget *self) : m_self(self)
 {
     self->setMinimumSize(1, 1);
+    // Object variables hold the widget; methods find the control through it.
+    RegisterMethodObject(static_cast<QObject *>(self), MethodObjectKind::Control,
+                         static_cast<ObjectState *>(this));
 }
 
-TAuControl::~TAuControl() = default;
+TAuControl::~TAuControl()
+{
+    // The items, nodes and fonts it handed out go with it.
+    UnregisterMethodObjectsOf(static_cast<QObject *>(m_self));
+    UnregisterMethodObject(static_cast<QObject *>(m_self));
+}
 
 void TAuControl::applyProps()
 {

@@ -8,6 +8,7 @@
 #include "objects/widgets/widgetutil.h"
 #include "platform/messagebox.h"
 
+#include <QBuffer>
 #include <QHeaderView>
 #include <QPainter>
 #include <QRadioButton>
@@ -787,6 +788,16 @@ void TAuDBImage::doApply()
         return;
     applyCommon(this, p->Font, p->Color, p->TabStop, QPalette::Window);
     applyFrame(this, p->BorderStyle);
+}
+
+bool TAuDBImage::pastePicture(const QImage &image)
+{
+    auto *p = propsAs<TAuDBImageProps>();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!p || image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return false;
+    return writeField(p->DataField, bytes);
 }
 
 void TAuDBImage::showRecord()

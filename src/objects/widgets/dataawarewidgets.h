@@ -247,6 +247,8 @@ class TAuDBImage : public QFrame, public TAuControl, public DataAwareControl
 
 public:
     explicit TAuDBImage(QWidget *parent = nullptr);
+    // Writes the picture into the field (as PNG); false when unbound.
+    bool pastePicture(const QImage &image);
 
 protected:
     void doApply() override;

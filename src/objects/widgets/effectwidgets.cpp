@@ -623,8 +623,9 @@ void TAuSlideShow::restartTimer()
 {
     m_timer.stop();
     const auto *p = propsAs<TAuSlideShowProps>();
-    if (p && !designMode() && p->Play)
-        m_timer.start(std::max(p->Interval, 1));
+    // An interval of 0 or less shows no next slide rather than spinning.
+    if (p && !designMode() && p->Play && p->Interval > 0)
+        m_timer.start(p->Interval);
 }
 
 QString TAuSlideShow::folder() const
@@ -651,15 +652,17 @@ void TAuSlideShow::setInterval(int milliseconds)
 {
     if (auto *p = propsAs<TAuSlideShowProps>()) {
         p->Interval = milliseconds;
-        if (m_timer.isActive())
-            m_timer.start(std::max(milliseconds, 1));
+        if (milliseconds <= 0)
+            m_timer.stop();
+        else if (m_timer.isActive())
+            m_timer.start(milliseconds);
     }
 }
 
 void TAuSlideShow::doPlay()
 {
-    if (const auto *p = propsAs<TAuSlideShowProps>())
-        m_timer.start(std::max(p->Interval, 1));
+    if (const auto *p = propsAs<TAuSlideShowProps>(); p && p->Interval > 0)
+        m_timer.start(p->Interval);
 }
 
 void TAuSlideShow::doStop()

@@ -93,7 +93,7 @@ void TAuImageList::updateAnimation()
 {
     auto *p = propsAs<TAuImageListProps>();
     m_animation.stop();
-    if (m_tray && p && p->Tray_Animate && m_images.size() > 1)
+    if (m_tray && p && p->Tray_Animate && !m_still && m_images.size() > 1)
         m_animation.start(std::max(p->Tray_AnimateInterval, 1));
 }
 
@@ -156,7 +156,10 @@ void TAuImageList::TraySetAnimate(bool animate)
 void TAuImageList::TraySetAnimateInterval(int ms)
 {
     if (auto *p = propsAs<TAuImageListProps>()) {
+        // An interval of 0 or less keeps the icon still; the stored value
+        // stays one the property grid accepts.
         p->Tray_AnimateInterval = std::max(ms, 1);
+        m_still = ms <= 0;
         updateAnimation();
     }
 }

@@ -39,6 +39,7 @@ public:
 
     // Null unless visible.
     QSystemTrayIcon *trayIcon() const { return m_tray; }
+    bool animating() const { return m_animation.isActive(); }
     // The image the icon shows now (-1: the application's icon).
     int shownIndex() const { return m_shown; }
     QString balloonTitle() const;
@@ -54,6 +55,7 @@ private:
     QSystemTrayIcon *m_tray = nullptr;
     QTimer m_animation;
     int m_shown = -1;
+    bool m_still = false; // an animation interval of 0 or less was set
 };
 
 // Decodes a stored BMP image with one colour made transparent.

@@ -1,6 +1,7 @@
 #include "objects/widgets/listwidgets.h"
 
 #include "common/graphics.h"
+#include "methods/objectregistry.h"
 #include "objects/props/listprops.h"
 #include "objects/props/subrecords.h"
 #include "objects/widgets/picture.h"
@@ -54,7 +55,19 @@ NodeItem::NodeItem(TTreeNode *n) : QTreeWidgetItem(kNodeType), node(n), serial(g
 NodeItem::~NodeItem()
 {
     liveNodes().remove(serial);
+    // A node object a variable still holds finds nothing from now on.
+    UnregisterMethodObject(static_cast<QTreeWidgetItem *>(this));
 }
+
+// A shown list row; as a node, it is forgotten as an object when it goes.
+class RowItem : public QTreeWidgetItem
+{
+public:
+    RowItem() = default;
+    ~RowItem() override { UnregisterMethodObject(static_cast<QTreeWidgetItem *>(this)); }
+    RowItem(const RowItem &) = delete;
+    RowItem &operator=(const RowItem &) = delete;
+};
 
 NodeItem *nodeItem(QTreeWidgetItem *item)
 {
@@ -353,6 +366,28 @@ bool TAuTreeView::DeleteItem(QTreeWidgetItem *item)
     return true;
 }
 
+QTreeWidgetItem *TAuTreeView::AddNode(QTreeWidgetItem *parent)
+{
+    auto *p = propsAs<TAuTreeViewProps>();
+    NodeItem *under = nodeItem(parent);
+    if (!p || (parent && (!under || under->treeWidget() != this)))
+        return nullptr;
+    OwnedList<TTreeNode> &siblings = under ? under->node->Nodes : p->Nodes;
+    auto *item = new NodeItem(&siblings.append());
+    showIcon(item, -1);
+    if (under)
+        under->addChild(item);
+    else
+        addTopLevelItem(item);
+    return item;
+}
+
+void TAuTreeView::setItemImage(QTreeWidgetItem *item, int index)
+{
+    if (item && item->treeWidget() == this)
+        showIcon(item, index);
+}
+
 void TAuTreeView::UpdateItemImageIndexes()
 {
     for (QTreeWidgetItemIterator it(this); *it; ++it)
@@ -444,7 +479,7 @@ void TAuListView::Rebuild()
     rows.reserve(list->count());
     int index = 0;
     for (TListViewItem &record : *list) {
-        auto *item = new QTreeWidgetItem;
+        auto *item = new RowItem;
         item->setText(0, record.Caption);
         if (report) {
             const QStringList sub = record.SubItems.split(QStringLiteral("\r\n"));
@@ -525,6 +560,26 @@ bool TAuListView::DeleteItem(QTreeWidgetItem *row)
     if (currentItem() != before)
         fireCustomEvent(kOnChange);
     return true;
+}
+
+QTreeWidgetItem *TAuListView::AddItem()
+{
+    OwnedList<TListViewItem> *list = records();
+    if (!list)
+        return nullptr;
+    auto *item = new RowItem;
+    setRecord(item, &list->append());
+    showIcon(item, -1);
+    if (auto *p = propsAs<TAuListViewProps>(); p && p->Checkboxes)
+        item->setCheckState(0, Qt::Unchecked);
+    addTopLevelItem(item);
+    return item;
+}
+
+void TAuListView::setItemImage(QTreeWidgetItem *item, int index)
+{
+    if (item && item->treeWidget() == this)
+        showIcon(item, index);
 }
 
 void TAuListView::UpdateItemImageIndexes()

@@ -39,6 +39,11 @@ public:
     void ClearItems();
     // Frees the node's records and its children's; false for a node not ours.
     bool DeleteItem(QTreeWidgetItem *node);
+    // A new node with an empty record under the parent (at the top level for
+    // none), shown at once; null for a parent not ours.
+    QTreeWidgetItem *AddNode(QTreeWidgetItem *parent);
+    // The node shows the image at that index (none for an index past the list).
+    void setItemImage(QTreeWidgetItem *item, int index);
     // Each node shows the image at its record's ImageIndex.
     void UpdateItemImageIndexes();
     // The list view shows the current node's rows, then rebuilds.
@@ -76,6 +81,9 @@ public:
     void ClearItems();
     // Frees the row's record; false for a row not ours.
     bool DeleteItem(QTreeWidgetItem *row);
+    // Appends a row with an empty record, shown at once.
+    QTreeWidgetItem *AddItem();
+    void setItemImage(QTreeWidgetItem *item, int index);
     void UpdateItemImageIndexes();
     void setImageList(const QList<QPixmap> &images);
     void useOwnIcons();

@@ -201,4 +201,22 @@ void TAuFlashPlayer::SetFlashValues()
     m_backend->playMovie(movie);
 }
 
+// The page of the player keeps it in its script's "player".
+void TAuFlashPlayer::Play()
+{
+    if (m_backend)
+        m_backend->evaluate(QStringLiteral("player.play()"), [](const QString &) {});
+}
+
+void TAuFlashPlayer::Stop()
+{
+    if (m_backend)
+        m_backend->evaluate(QStringLiteral("player.pause()"), [](const QString &) {});
+}
+
+void TAuFlashPlayer::Rewind()
+{
+    SetFlashValues();
+}
+
 } // namespace pw

@@ -52,6 +52,10 @@ public:
     // Frees the previous player and starts a new one on the stored movie.
     void Run();
     void SetFlashValues();
+    // The movie plays on, pauses, or starts again from its first frame.
+    void Play();
+    void Stop();
+    void Rewind();
     // The movie as given to the player: a single blank for none.
     QString movie() const { return m_movie; }
     WebBackend *backend() const { return m_backend.get(); }
