@@ -17,6 +17,7 @@
 #include "objects/widgets/inputwidgets.h"
 #include "objects/widgets/listwidgets.h"
 #include "objects/widgets/widgetmethods.h"
+#include "platform/messagebox.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -76,6 +77,8 @@ private slots:
     void listItemsAsObjects();
     void intervalsOfZeroStopFiring();
     void webCallsGoToTheWebHandler();
+    void catalogWalkOverEveryType();
+    void clickListClickingItsOwnButton();
 
 private:
     // Calls the method on the named object with the argument lines (the
@@ -83,6 +86,7 @@ private:
     void call(const QString &object, const QString &method, const QStringList &lines = {});
     void callOnVariable(const QString &variable, int family, const QString &method,
                         const QStringList &lines = {});
+    void callSystem(int family, const QString &method, const QStringList &lines);
     TAuObject &object(const QString &name) { return *m_page->GetAuObjectFromName(name); }
     template <class W> W *widget(const QString &name)
     {
@@ -115,6 +119,7 @@ void TestWidgetMethods::init()
              {otSimpleText, "Label1"},
              {otImage, "Image1"},
              {otMemo, "Memo1"},
+             {otRichText, "Rich1"},
              {otEdit, "Edit1"},
              {otMaskEdit, "MaskEdit1"},
              {otCheckBox, "CheckBox1"},
@@ -178,6 +183,16 @@ void TestWidgetMethods::callOnVariable(const QString &variable, int family, cons
     PageExecutor().methodInvoker()->invoke(m_scopes->host, c);
 }
 
+void TestWidgetMethods::callSystem(int family, const QString &method, const QStringList &lines)
+{
+    MethodCall c;
+    c.familyCode = family;
+    c.methodName = method;
+    c.argumentText = lines.join(QStringLiteral("\r\n"));
+    c.locals = &m_scopes->locals;
+    PageExecutor().methodInvoker()->invoke(m_scopes->host, c);
+}
+
 // Each row sets a value through one method and reads it back through another
 // into the untyped variable r, whose description is compared.
 void TestWidgetMethods::valuesInAndOut_data()
@@ -208,6 +223,7 @@ void TestWidgetMethods::valuesInAndOut_data()
     row("progress bar", "Progress1", "SetPosition", "60", "GetPosition", "/i:60");
     row("scroll bar", "Scroll1", "SetPosition", "30", "GetPosition", "/i:30");
     row("memo", "Memo1", "SetText", "'lines'", "GetText", "/s:lines");
+    row("rich text", "Rich1", "SetText", "'{\\rtf1 bold {\\b text}}'", "GetText", "/s:bold text");
     row("fade label", "Fade1", "SetCaption", "'Hi'", "GetCaption", "/s:Hi");
     row("text", "Text1", "SetText", "'Big'", "GetText", "/s:Big");
     row("note alpha", "Note1", "SetAlpha", "40", "GetAlpha", "/i:40");
@@ -587,6 +603,133 @@ void TestWidgetMethods::webCallsGoToTheWebHandler()
     SetWebWidgetMethodHandler({});
     QCOMPARE(seen, int(otEdit));
     QCOMPARE(widget<QLineEdit>("Edit1")->text(), "");
+}
+
+void TestWidgetMethods::clickListClickingItsOwnButton()
+{
+    QStringList messages;
+    platform::SetMessageHandler([&messages](const platform::MessageRequest &r) {
+        messages << r.text;
+        return platform::MessageResult::Ok;
+    });
+    TAuAction &again = object("Button1").OnClickActions.Actions.append();
+    again.Command = ctCallObjectMethod;
+    again.Param1 = QStringLiteral("Button1");
+    again.Param2 = QStringLiteral("Click");
+    call("Button1", "Click");
+    platform::SetMessageHandler({});
+    QVERIFY(!messages.isEmpty());
+    QVERIFY2(messages.first().startsWith(QLatin1String("Too many nested action lists")),
+             qPrintable(messages.first()));
+}
+
+// Families and generic methods whose bodies other parts of the program add;
+// the walk leaves them out until they are there.
+const std::initializer_list<int> kFamiliesAddedElsewhere{
+    mfApp,     mfForm,    mfFont,   mfDialogs, mfMenuItem, mfStatusBarPanel, mfShell,
+    otDBQuery, otDBTable, otDBGrid, otDBChart, otReport,   otRepLabel,       otRepMemo};
+const bool kGenericMethodsAddedElsewhere = true;
+
+namespace {
+
+// An argument for a row of the catalog: a value it accepts, an omitted one,
+// or a variable of a type it refuses.
+enum class Pass
+{
+    Valid,
+    Omitted,
+    WrongType
+};
+
+QString argumentFor(const QString &row, Pass pass, const QString &path)
+{
+    const QString flags = row.section(u':', 0, 0);
+    const bool disabled = row.section(QStringLiteral("~~"), 0, 0).contains(QLatin1String("~d"));
+    if (pass == Pass::Omitted || disabled)
+        return QStringLiteral("~");
+    const QString types = QStringLiteral("sifdbca");
+    if (pass == Pass::WrongType)
+        return flags.contains(u'a') ? QStringLiteral("wo") : QStringLiteral("wa");
+    for (QChar t : types) {
+        if (!flags.contains(t))
+            continue;
+        if (flags.contains(u'v') || t == u'a')
+            return QStringLiteral("w") + t;
+        switch (t.unicode()) {
+        case 's':
+            return u'\'' + path + u'\'';
+        case 'f':
+            return QStringLiteral("1.5");
+        case 'd':
+            return QStringLiteral("45000");
+        case 'b':
+            return QStringLiteral("true");
+        default:
+            return QStringLiteral("1");
+        }
+    }
+    return QStringLiteral("wo");
+}
+
+} // namespace
+
+// Every method of every family on a page with one object of each type: with
+// values of the right type, with every argument omitted and with variables of
+// a wrong type. None says it is missing and nothing breaks.
+void TestWidgetMethods::catalogWalkOverEveryType()
+{
+    platform::SetMessageHandler(
+        [](const platform::MessageRequest &) { return platform::MessageResult::Ok; });
+    m_page.reset();
+    TPageData page;
+    page.PanelObject->Properties = ObjectCodec().create(otPanel);
+    for (int type = 0; type < ObjectTypeCount; ++type)
+        addObject(*page.PanelObject, TObjectType(type), QStringLiteral("O%1").arg(type));
+    m_page = std::make_unique<TAutoRunForm>(App(), PageExecutor());
+    m_page->LoadPageData(std::move(page), false);
+    m_scopes = std::make_unique<Scopes>(
+        apstScript, QStringLiteral("ws:s=; wi:i=0; wf:f=0; wd:d=0; wb:b=0; wc:c=0; wa:a=2; "
+                                   "wo:o=nil; item:o=nil; node:o=nil"));
+    call(QStringLiteral("O%1").arg(otListView), "AddItem", {"item"});
+    call(QStringLiteral("O%1").arg(otTreeView), "AddNode", {"~", "node"});
+    QVERIFY(var("item").PointerValue && var("node").PointerValue);
+    const QString path = m_dir.filePath(QStringLiteral("walk"));
+
+    QStringList missing;
+    for (int code = -17; code < ObjectTypeCount; ++code) {
+        if (std::find(kFamiliesAddedElsewhere.begin(), kFamiliesAddedElsewhere.end(), code) !=
+            kFamiliesAddedElsewhere.end())
+            continue;
+        for (const QString &method : ListMethods(code, false)) {
+            if (kGenericMethodsAddedElsewhere && HasGenericMethods(code) && IsGenericMethod(method))
+                continue;
+            QStringList rows = DescribeArguments(code, method, false, apstScript);
+            if (HasObjectRow(code) && !rows.isEmpty())
+                rows.removeFirst();
+            for (Pass pass : {Pass::Valid, Pass::Omitted, Pass::WrongType}) {
+                QStringList lines;
+                for (const QString &row : rows)
+                    lines << argumentFor(row, pass, path);
+                m_scopes->host.errors.clear();
+                if (code >= 0)
+                    call(QStringLiteral("O%1").arg(code), method, lines);
+                else if (code == mfListItem)
+                    callOnVariable("item", code, method, lines);
+                else if (code == mfTreeNode)
+                    callOnVariable("node", code, method, lines);
+                else if (HasObjectRow(code))
+                    callOnVariable("wo", code, method, lines);
+                else
+                    callSystem(code, method, lines);
+                for (const QString &error : std::as_const(m_scopes->host.errors))
+                    if (error.contains(QLatin1String("not available yet")))
+                        missing << error;
+            }
+        }
+    }
+    platform::SetMessageHandler({});
+    missing.removeDuplicates();
+    QCOMPARE(missing, QStringList());
 }
 
 QTEST_MAIN(TestWidgetMethods)

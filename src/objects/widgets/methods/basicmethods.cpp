@@ -27,6 +27,8 @@ namespace {
 constexpr qint64 kMaxTextFile = qint64(64) << 20;
 constexpr qint64 kMaxPictureFile = qint64(64) << 20;
 
+constexpr int kMaxClickNesting = 64;
+
 const QString kReadFailed = QStringLiteral("Failed to read file.");
 const QString kWriteFailed = QStringLiteral("Failed to write file.");
 
@@ -238,9 +240,19 @@ void addBasic(MethodCatalog &catalog)
         [](MethodContext &c, TAuStandardButton &b) { c.writeString(0, b.text()); }, notButton);
     add<TAuStandardButton>(
         catalog, otStandardButton, "Click",
-        [](MethodContext &, TAuStandardButton &b) {
-            if (b.isEnabled())
-                b.click();
+        [](MethodContext &c, TAuStandardButton &b) {
+            // A click list that clicks its own button would nest without end;
+            // the nesting stops long before the stack could run out.
+            static int depth = 0;
+            if (depth >= kMaxClickNesting) {
+                c.raise(QStringLiteral("Too many nested action lists (%1).").arg(depth));
+                return;
+            }
+            if (!b.isEnabled())
+                return;
+            ++depth;
+            b.click();
+            --depth;
         },
         notButton);
     add<TAuStandardButton>(
