@@ -120,6 +120,8 @@ void TestWidgetMethods::init()
              {otImage, "Image1"},
              {otMemo, "Memo1"},
              {otRichText, "Rich1"},
+             {otDBListBox, "DBList1"},
+             {otDBRadioGroup, "DBRadio1"},
              {otEdit, "Edit1"},
              {otMaskEdit, "MaskEdit1"},
              {otCheckBox, "CheckBox1"},
@@ -390,6 +392,15 @@ void TestWidgetMethods::memoLinesAndFiles()
     call("Memo1", "GetText", {"s"});
     QCOMPARE(text("s"), "two\r\nthree");
 
+    // Rich text goes to its file as RTF and comes back from it.
+    const QString rtf = m_dir.filePath("text.rtf");
+    call("Rich1", "SetText", {"'{\\rtf1 bold {\\b text}}'"});
+    call("Rich1", "SaveToFile", {quoted(rtf)});
+    call("Rich1", "SetText", {"'plain'"});
+    call("Rich1", "LoadFromFile", {quoted(rtf)});
+    call("Rich1", "GetText", {"s"});
+    QCOMPARE(text("s"), "bold text");
+
     // A folder, a missing file, a missing folder to write into: an error,
     // the memo and the file as they were.
     call("Memo1", "LoadFromFile", {quoted(m_dir.path())});
@@ -437,8 +448,11 @@ void TestWidgetMethods::imageFilesKeepTheirBytes()
 void TestWidgetMethods::itemsLists_data()
 {
     QTest::addColumn<QString>("object");
-    QTest::newRow("list box") << "ListBox1";
-    QTest::newRow("combo box") << "Combo1";
+    QTest::addColumn<bool>("selects"); // the family has the selection methods
+    QTest::newRow("list box") << "ListBox1" << true;
+    QTest::newRow("combo box") << "Combo1" << true;
+    QTest::newRow("data list box") << "DBList1" << false;
+    QTest::newRow("data radio group") << "DBRadio1" << false;
 }
 
 void TestWidgetMethods::itemsLists()
@@ -455,6 +469,13 @@ void TestWidgetMethods::itemsLists()
     QCOMPARE(text("s"), "d");
     call(object, "GetItemsText", {"s"});
     QCOMPARE(text("s"), "b\r\nc\r\nd\r\n");
+    QFETCH(bool, selects);
+    if (!selects) {
+        call(object, "ClearItems");
+        call(object, "GetItemCount", {"i"});
+        QCOMPARE(integer("i"), 0);
+        return;
+    }
     call(object, "SetItemIndex", {"1"});
     call(object, "GetText", {"s"});
     call(object, "GetItemIndex", {"i"});
