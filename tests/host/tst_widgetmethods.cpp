@@ -320,6 +320,9 @@ void TestWidgetMethods::propertiesWithAlignCursorAndBounds()
     auto *data = static_cast<TFont *>(FindMethodObject(font, MethodObjectKind::Font));
     QVERIFY(data);
     QCOMPARE(data->Color, 255);
+    data->Size = 20;
+    FontObjectChanged(font);
+    QCOMPARE(button->font().pointSize(), 20);
 
     reset("r");
     call("Label1", "SetProperties",
