@@ -69,6 +69,11 @@ TEST(TrayIcon, EmbedsAnimatesAndGoes)
     // The animation walks through the images.
     const int first = images->shownIndex();
     PW_WAIT_UNTIL(images->shownIndex() != first);
+    // An interval of 0 or less keeps the icon still; a real one walks again.
+    images->TraySetAnimateInterval(0);
+    EXPECT_FALSE(images->animating());
+    images->TraySetAnimateInterval(20);
+    EXPECT_TRUE(images->animating());
     images->TraySetAnimate(false);
     images->TraySetVisible(false);
     EXPECT_EQ(images->trayIcon(), nullptr);
