@@ -55,7 +55,9 @@ void addChartMethods(MethodCatalog &catalog)
         if (!c.readString(0, title) || !readChartValue(c, 1, x) || !readChartValue(c, 2, y))
             return;
         c.readString(3, label);
-        if (!chart.addPoint(title, x, y, label))
+        qint32 color = clNone;
+        c.readColor(4, color);
+        if (!chart.addPoint(title, x, y, label, color))
             return;
         const auto *props = dynamic_cast<const TAuDBChartProps *>(chart.AuObject->Properties.get());
         const int series = props ? FindChartSeries(*props, title) : -1;

@@ -144,7 +144,7 @@ private slots:
         run("Chart", "DeleteValue", {"Amount by region", "1"});
         const QList<ChartPoint> points = chart->values().series[0];
         QCOMPARE(points.size(), 1);
-        QCOMPARE(points[0], (ChartPoint{3, 600, "Big"}));
+        QCOMPARE(points[0], (ChartPoint{3, 600, "Big", 255})); // the colour stays too
         QCOMPARE(variable("idx").IntValue, 1);
 
         // The table by its name and through an object variable.
