@@ -130,6 +130,30 @@ QString DataSet::quoted(const QString &identifier) const
     return m_db.driver()->escapeIdentifier(identifier, QSqlDriver::FieldName);
 }
 
+FilterCondition DataSet::filterCondition(const QString &filter) const
+{
+    FilterCondition out;
+    if (!isTable()) {
+        out.error = QStringLiteral("Only a table can be filtered");
+        return out;
+    }
+    QStringList fields;
+    if (m_db.isValid() && m_db.isOpen()) {
+        const QSqlRecord record = m_db.record(m_table);
+        for (int i = 0; i < record.count(); ++i)
+            fields << record.fieldName(i);
+    }
+    out = ParseFilter(filter, fields, [this](const QString &name) { return quoted(name); });
+    if (!out.ok())
+        out.error = QStringLiteral("The filter can not be used: %1.").arg(out.error);
+    return out;
+}
+
+QString DataSet::checkFilter(const QString &filter) const
+{
+    return filter.trimmed().isEmpty() ? QString() : filterCondition(filter).error;
+}
+
 bool DataSet::fail(const QString &message)
 {
     m_lastError = message;
@@ -152,8 +176,13 @@ bool DataSet::runSelect()
         sql = m_sql;
         binds = m_values;
     }
-    if (m_filtered && !m_filter.trimmed().isEmpty())
-        conditions << u'(' + m_filter + u')';
+    if (m_filtered && !m_filter.trimmed().isEmpty()) {
+        const FilterCondition filter = filterCondition(m_filter);
+        if (!filter.ok())
+            return fail(filter.error);
+        conditions << u'(' + filter.sql + u')';
+        binds << filter.values;
+    }
     if (m_master && !m_detailFields.isEmpty()) {
         const bool has = m_master->active() && !m_master->isEmpty();
         for (int i = 0; i < m_detailFields.size(); ++i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/filterexpression.h"
 #include "objects/props/dbprops.h"
 
 #include <QHash>
@@ -84,7 +85,13 @@ public:
     QString tableName() const { return m_table; }
     QString queryText() const { return m_sql; }
     bool isTable() const { return !m_table.isEmpty(); }
+    // The filter is parsed when the table opens (FilterCondition): a filter
+    // that is refused makes the open fail with the reason.
     void setFilter(const QString &filter, bool filtered);
+    QString filter() const { return m_filter; }
+    bool filtered() const { return m_filtered; }
+    // Why the filter would be refused on this table's fields; empty when it is fine.
+    QString checkFilter(const QString &filter) const;
     void setIndexFieldNames(const QString &names); // "A;B": ordered by A, then B
     // Master-detail: the detail's detailFields equal the master's
     // masterFields of the master's current record.
@@ -183,6 +190,7 @@ private:
     bool browse(); // posts pending changes
     void setCurrent(int row);
     QString quoted(const QString &identifier) const;
+    FilterCondition filterCondition(const QString &filter) const;
     QString whereKey(const Row &original, QVariantList &binds, const QList<int> &alsoFields);
     QList<int> keyFields() const;
     bool beginLock();

@@ -4,6 +4,7 @@
 #include "engine/objectstate.h"
 #include "engine/targets.h"
 #include "methods/datetimeformat.h"
+#include "methods/objectregistry.h"
 #include "objects/props/inputprops.h"
 
 namespace pw {
@@ -100,13 +101,51 @@ PageDataSets::PageDataSets(ActionHost &host) : m_host(host) {}
 
 PageDataSets::~PageDataSets()
 {
+    clearDataSets();
+}
+
+void PageDataSets::enroll(DataSetObject &d)
+{
+    const void *owner = &m_host;
+    RegisterMethodObject(&d.object(), MethodObjectKind::DataSet, &d, owner);
+    if (QObject *control = d.object().ObjectControl.data()) {
+        RegisterMethodObject(control, MethodObjectKind::DataSet, &d, owner);
+        m_controls[&d.object()] = control;
+    }
+}
+
+void PageDataSets::release(const TAuObject *record)
+{
+    auto it = m_objects.find(record);
+    if (it == m_objects.end())
+        return;
+    const auto control = m_controls.find(record);
+    // Only what is still ours: the control may have been registered anew.
+    for (const void *key : {static_cast<const void *>(record),
+                            control != m_controls.end() ? control->second : nullptr})
+        if (key && FindMethodObject(key, MethodObjectKind::DataSet) == it->second.get())
+            UnregisterMethodObject(key);
+    if (control != m_controls.end())
+        m_controls.erase(control);
+}
+
+void PageDataSets::clearDataSets()
+{
+    for (auto &[record, object] : m_objects)
+        release(record);
     m_objects.clear();
+}
+
+void PageDataSets::forget(const TAuObject *record)
+{
+    release(record);
+    m_objects.erase(record);
 }
 
 std::vector<DataSetObject *> PageDataSets::prepareDataSets(bool closeFirst)
 {
     // The records of an earlier load are gone: start afresh.
-    m_objects.clear();
+    clearDataSets();
     std::vector<DataSetObject *> order;
     TAuObject *root = pageObjects();
     if (!root)
@@ -114,6 +153,7 @@ std::vector<DataSetObject *> PageDataSets::prepareDataSets(bool closeFirst)
     for (TAuObject &o : root->Objects)
         if (typeIsDataSet(o.ObjectType) && o.Properties) {
             auto object = std::make_unique<DataSetObject>(o, *this);
+            enroll(*object);
             order.push_back(object.get());
             m_objects[&o] = std::move(object);
         }

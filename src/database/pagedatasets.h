@@ -28,11 +28,11 @@ public:
     std::vector<DataSetObject *> prepareDataSets(bool closeFirst);
     void deactivateAll();
     // Frees the data-set objects of an earlier load.
-    void clearDataSets() { m_objects.clear(); }
+    void clearDataSets();
     // The run-time object of a table or query record of this page, or null.
     DataSetObject *objectFor(const TAuObject *record) const;
     // The record is going away: its data set goes too.
-    void forget(const TAuObject *record) { m_objects.erase(record); }
+    void forget(const TAuObject *record);
 
     void dataSetCommand(const DataSetRequest &request);
     std::optional<bool> dataSetState(TAuObject &dataSet, DataSetQuery query);
@@ -53,7 +53,15 @@ protected:
     ActionHost &m_host;
 
 private:
+    // Methods reach a data set through its record (and its control, the
+    // object value a variable holds); both are registered while it lives.
+    void enroll(DataSetObject &object);
+    void release(const TAuObject *record);
+
     std::map<const TAuObject *, std::unique_ptr<DataSetObject>> m_objects;
+    // The control each data set was registered under; never dereferenced,
+    // as the record and its control may be gone by the time it is released.
+    std::map<const TAuObject *, const void *> m_controls;
 };
 
 // The value an object gives to a data-set field or a locate, by its type's

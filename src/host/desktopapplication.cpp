@@ -2,6 +2,7 @@
 
 #include "database/generalform.h"
 #include "host/autorunform.h"
+#include "host/datamethods.h"
 #include "host/loginform.h"
 #include "model/appstate.h"
 #include "objects/widgets/widgetmethods.h"
@@ -41,6 +42,7 @@ DesktopApplication::DesktopApplication(AppState &state)
     : m_state(state), m_session(state, &m_boxes), m_executor(m_session, &m_catalog)
 {
     AddWidgetMethods(m_catalog);
+    AddPageDataMethods(m_catalog);
 }
 
 DesktopApplication::~DesktopApplication()

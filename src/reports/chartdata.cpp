@@ -433,12 +433,12 @@ QList<ChartPoint> *pointsOf(const TAuDBChartProps &chart, ChartValues &values, c
 } // namespace
 
 bool AddChartPoint(const TAuDBChartProps &chart, ChartValues &values, const QString &title,
-                   double x, double y, const QString &label)
+                   double x, double y, const QString &label, TColor color)
 {
     QList<ChartPoint> *p = pointsOf(chart, values, title);
     if (!p || !std::isfinite(x) || !std::isfinite(y))
         return false;
-    p->append({x, y, label});
+    p->append({x, y, label, color});
     return true;
 }
 
@@ -467,7 +467,7 @@ bool SetChartPoint(const TAuDBChartProps &chart, ChartValues &values, const QStr
     QList<ChartPoint> *p = pointsOf(chart, values, title);
     if (!p || index < 0 || index >= p->size() || !std::isfinite(x) || !std::isfinite(y))
         return false;
-    (*p)[index] = {x, y, label};
+    (*p)[index] = {x, y, label, (*p)[index].color};
     return true;
 }
 

@@ -21,6 +21,7 @@ struct ChartPoint
     double x = 0;
     double y = 0;
     QString label;
+    TColor color = clNone; // a colour of its own (clNone: the series' colours)
 
     bool operator==(const ChartPoint &) const = default;
 };
@@ -94,7 +95,7 @@ int FindChartSeries(const TAuDBChartProps &chart, const QString &title);
 // Each returns false, changing nothing, for an unknown title or a point index
 // out of range.
 bool AddChartPoint(const TAuDBChartProps &chart, ChartValues &values, const QString &title,
-                   double x, double y, const QString &label);
+                   double x, double y, const QString &label, TColor color = clNone);
 bool DeleteChartPoint(const TAuDBChartProps &chart, ChartValues &values, const QString &title,
                       int index);
 bool ClearChartSeries(const TAuDBChartProps &chart, ChartValues &values, const QString &title);

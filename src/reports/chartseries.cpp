@@ -80,6 +80,8 @@ QRectF markBox(QPainter &p, const QString &text, QPointF at, QPointF dir, qreal 
 
 QColor pointColor(const SeriesView &s, int i)
 {
+    if (i >= 0 && i < s.points.size() && s.points[i].color != clNone)
+        return color(s.points[i].color);
     if (s.props->common().ColorEachPoint || s.props->seriesType() == stPie)
         return autoColor(i);
     return s.color;

@@ -7,10 +7,13 @@
 #include "database/dataset.h"
 #include "database/generalform.h"
 #include "engine/executor.h"
+#include "engine/variables.h"
 #include "host/autorunform.h"
 #include "host/dbhost.h"
 #include "model/appstate.h"
+#include "objects/props/dataawareprops.h"
 #include "objects/widgets/chartwidget.h"
+#include "objects/widgets/dataawarewidgets.h"
 #include "platform/messagebox.h"
 
 #include <QFile>
@@ -47,6 +50,11 @@ private slots:
         addSalesChart(*page.PanelObject, {stBar, stLine, stHBar});
         TAuDBChartProps &typed = addSalesChart(*page.PanelObject, {stPoint}, "Typed");
         typed.Series[0].DataString = QStringLiteral("0,10,A\r\nx,1,B\r\n");
+        reporttest::props<TAuDBGridProps>(
+            reporttest::add(*page.PanelObject, otDBGrid, "Grid", 10, 320, 300, 100))
+            .DataSetName = QStringLiteral("Sales");
+        for (const char *name : {"idx", "n", "obj"})
+            page.Variables.append().VarName = QString::fromLatin1(name);
         m_host = std::make_unique<TAutoRunForm>(App(), PageExecutor());
         m_host->LoadPageData(std::move(page), false);
         m_host->resize(520, 700);
@@ -119,6 +127,51 @@ private slots:
         QVERIFY(chart->values().series[0].isEmpty());
     }
 
+    // Through the page's executor, as an action list calls them.
+    void methodsOfTheDataFamilies()
+    {
+        App().Project.AppScriptType = apstScript;
+        TAuDBChart *chart = widget("Chart");
+        QVERIFY(chart);
+        run("Chart", "ClearValue", {"amount by region"});
+        QVERIFY(chart->values().series[0].isEmpty());
+        run("Chart", "AddValue", {"Amount by region", "1", "500", "Big", "255", "idx"});
+        run("Chart", "AddValue", {"Amount by region", "2", "700", "Bigger", "~", "idx"});
+        QCOMPARE(variable("idx").IntValue, 1);
+        run("Chart", "SetValue", {"Amount by region", "0", "3", "600"});
+        run("Chart", "SetValue", {"Amount by region", "9", "3", "600"}); // no such point
+        run("Chart", "AddValue", {"No such series", "1", "1", "", "~", "idx"});
+        run("Chart", "DeleteValue", {"Amount by region", "1"});
+        const QList<ChartPoint> points = chart->values().series[0];
+        QCOMPARE(points.size(), 1);
+        QCOMPARE(points[0], (ChartPoint{3, 600, "Big", 255})); // the colour stays too
+        QCOMPARE(variable("idx").IntValue, 1);
+
+        // The table by its name and through an object variable.
+        run("Sales", "GetRecordCount", {"n"});
+        QCOMPARE(variable("n").IntValue, 12);
+        TVariable &obj = variable("obj");
+        obj.VarType = vtPointer;
+        SetObjectReference(obj, m_host->GetAuObjectFromName("Sales")->ObjectControl.data());
+        variable("n").IntValue = 0;
+        TAuActions list;
+        TAuAction &a = list.Actions.append();
+        a.Command = ctCallMethod;
+        a.OptionInt = otDBTable;
+        a.Param2 = QStringLiteral("GetRecordCount");
+        a.Param3 = QStringLiteral("obj\r\nn");
+        PageExecutor().RunEvent(list, *m_host);
+        QCOMPARE(variable("n").IntValue, 12);
+
+        auto *grid = qobject_cast<TAuDBGrid *>(m_host->GetAuObjectFromName("Grid")->ObjectControl);
+        QVERIFY(grid);
+        m_host->activateWindow();
+        run("Grid", "SetFocus");
+        QTRY_VERIFY(grid->hasFocus());
+        // Nothing but the data string error of the other chart was shown.
+        QCOMPARE(m_messages.filter("Chart data error").size(), m_messages.size());
+    }
+
     void printsToTheChosenFile()
     {
         const QString pdf = m_dir->filePath("chart.pdf");
@@ -137,6 +190,24 @@ private slots:
     }
 
 private:
+    void run(const QString &object, const QString &method, const QStringList &lines = {})
+    {
+        TAuActions list;
+        TAuAction &a = list.Actions.append();
+        a.Command = ctCallObjectMethod;
+        a.Param1 = object;
+        a.Param2 = method;
+        // The first line stands for the object.
+        a.Param3 = (QStringList{QStringLiteral("self")} + lines).join(QStringLiteral("\r\n"));
+        PageExecutor().RunEvent(list, *m_host);
+    }
+    TVariable &variable(const QString &name)
+    {
+        for (TVariable &v : *m_host->pageVariables())
+            if (v.VarName == name)
+                return v;
+        qFatal("no variable");
+    }
     TAuDBChart *widget(const QString &name)
     {
         TAuObject *o = m_host->GetAuObjectFromName(name);

@@ -9,6 +9,7 @@
 #include "model/appstate.h"
 #include "model/pagedata.h"
 #include "objects/props/panelprops.h"
+#include "objects/props/reportitemprops.h"
 #include "platform/messagebox.h"
 #include "reports/reportpreview.h"
 #include "reports/reportrunner.h"
@@ -60,6 +61,8 @@ protected:
             .ContainedObject = "Pnl";
         props<TAuRepContainerProps>(add(title, otRepContainer, "OfButton", 200, 0, 80, 25))
             .ContainedObject = "Btn";
+        props<TAuRepLabelProps>(add(title, otRepLabel, "Heading", 300, 0, 200, 17)).Caption = "Old";
+        add(title, otRepMemo, "Notes", 300, 20, 300, 60);
         TAuObject &go = add(root, otStandardButton, "Go", 10, 120, 80, 25);
         TAuAction &a = go.OnClickActions.Actions.append();
         a.Command = ctPrintReport;
@@ -106,6 +109,46 @@ TEST_F(ReportPage, PrintReportActionExportsThroughTheSaveDialog)
     EXPECT_TRUE(
         m_host->exportReport(*m_host->GetAuObjectFromName("Rep"), 4, m_dir.filePath("orders.txt")));
     EXPECT_TRUE(QFile::exists(m_dir.filePath("orders.txt")));
+}
+
+TEST_F(ReportPage, MethodsSetElementsAndExportByFileName)
+{
+    App().Project.AppScriptType = apstScript;
+    const auto run = [this](const QString &object, const QString &method, const QString &args) {
+        TAuActions list;
+        TAuAction &a = list.Actions.append();
+        a.Command = ctCallObjectMethod;
+        a.Param1 = object;
+        a.Param2 = method;
+        a.Param3 = "self\r\n" + args; // the first line stands for the object
+        PageExecutor().RunEvent(list, *m_host);
+    };
+    run("Heading", "SetCaption", "New heading");
+    run("Notes", "SetText", "first note");
+    const QString file = m_dir.filePath("snap.txt");
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(10000, 'x'));
+    }
+    run("Snap", "ExportTextFile", file);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.contains("New heading")) << text.toStdString();
+    EXPECT_TRUE(text.contains("first note")) << text.toStdString();
+    EXPECT_FALSE(text.contains("xxxx")) << "the old file was replaced";
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+
+    // A folder cannot be written over: the reason is shown.
+    run("Snap", "ExportPDFFile", m_dir.path());
+    EXPECT_EQ(messages.size(), 1);
+
+    run("Snap", "Preview", "");
+    bool previewed = false;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        previewed = previewed || qobject_cast<TRepPreviewForm *>(w);
+    EXPECT_TRUE(previewed);
 }
 
 TEST_F(ReportPage, ContainersPrintPanelsAsShownButNotOtherObjects)

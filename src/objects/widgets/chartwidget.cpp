@@ -116,10 +116,11 @@ QImage TAuDBChart::picture(QSize size, qreal scale) const
     return c ? ChartPicture(*c, m_values, size, scale) : QImage();
 }
 
-bool TAuDBChart::addPoint(const QString &series, double x, double y, const QString &label)
+bool TAuDBChart::addPoint(const QString &series, double x, double y, const QString &label,
+                          TColor color)
 {
     const TAuDBChartProps *c = chart();
-    const bool ok = c && AddChartPoint(*c, m_values, series, x, y, label);
+    const bool ok = c && AddChartPoint(*c, m_values, series, x, y, label, color);
     if (ok)
         update();
     return ok;

@@ -39,7 +39,8 @@ public:
     // The point operations of the chart methods: the series found by its
     // title (any letter case). False, nothing changed, for an unknown title
     // or point index.
-    bool addPoint(const QString &series, double x, double y, const QString &label);
+    bool addPoint(const QString &series, double x, double y, const QString &label,
+                  TColor color = clNone);
     bool deletePoint(const QString &series, int index);
     bool clearSeries(const QString &series);
     bool setPoint(const QString &series, int index, double x, double y, const QString &label);
