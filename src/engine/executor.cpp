@@ -363,15 +363,13 @@ void Executor::gridPage(TAuAction &action, ActionHost &page)
         return;
     const QString quoted = QLatin1Char('"') + grid->ObjectName + QLatin1Char('"');
     if (props->WebFromStart) {
-        page.showMessage(QStringLiteral("For this action, the property \"FromStart\" of ") +
-                             quoted + QStringLiteral(" should be False."),
-                         QString(), MessageKind::Plain);
+        page.showBrowserMessage(QStringLiteral("For this action, the property \"FromStart\" of ") +
+                                quoted + QStringLiteral(" should be False."));
         return;
     }
     if (props->WebRowLimit <= 0) {
-        page.showMessage(QStringLiteral("For this action, the property \"RowLimit\" of ") + quoted +
-                             QStringLiteral(" should be more than 0."),
-                         QString(), MessageKind::Plain);
+        page.showBrowserMessage(QStringLiteral("For this action, the property \"RowLimit\" of ") +
+                                quoted + QStringLiteral(" should be more than 0."));
         return;
     }
     DataSetRequest request;
@@ -479,7 +477,7 @@ void Executor::message(TAuAction &action, ActionHost &host, TVariable *locals)
 {
     // A browser shows the text: no caption, no answer, no follow-up.
     if (host.runMode() == RunMode::Web) {
-        host.showMessage(action.Param1, QString(), MessageKind::Plain);
+        host.showBrowserMessage(action.Param1);
         return;
     }
     if (m_state.Project.ApplicationType == atWebStandAlone)

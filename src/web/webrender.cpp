@@ -203,9 +203,9 @@ QString grid(const Element &e, const TAuDBGridProps &g, const BoundView &bound)
 
 QString navigator(const Element &e, const TAuDBNavigatorProps &n)
 {
-    static const char *const symbols[] = {"&#x23EE;", "&#x25C0;", "&#x25B6;", "&#x23ED;",
-                                          "+",        "&#x2212;", "&#x270E;", "&#x2714;",
-                                          "&#x2716;", "&#x21BB;"};
+    static const char *const symbols[] = {"|&#x25C0;", "&#x25C0;", "&#x25B6;", "&#x25B6;|",
+                                          "+",         "&#x2212;", "&#x270E;", "&#x2714;",
+                                          "&#x2716;",  "&#x21BB;"};
     static const char *const names[] = {"First",  "Prior", "Next", "Last",   "Insert",
                                         "Delete", "Edit",  "Post", "Cancel", "Refresh"};
     QString html = QStringLiteral("<div%1>").arg(e.attributes(QStringLiteral("pw-nav")));

@@ -1,8 +1,13 @@
 #include "web/websession_p.h"
 
+#include "database/datasetobject.h"
+#include "engine/targets.h"
 #include "objects/props/basicprops.h"
 #include "objects/props/chartprops.h"
+#include "objects/props/connectionprops.h"
+#include "objects/props/dataawareprops.h"
 #include "objects/props/inputprops.h"
+#include "objects/props/typeregistry.h"
 #include "reports/chartpainter.h"
 #include "storage/pageblock.h"
 #include "storage/records.h"
@@ -14,6 +19,7 @@
 #include <QRandomGenerator>
 
 #include <new>
+#include <stdexcept>
 
 namespace pw::web {
 
@@ -78,6 +84,23 @@ QString chartUrl(const TAuObject &o)
     return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
 }
 
+// Rows a grid without a row limit shows at most.
+constexpr int kMaxGridRows = 500;
+
+// Fetches up to the row; false when the data set has fewer rows.
+bool fetchRow(DataSet &ds, int row)
+{
+    while (row >= ds.fetchedCount() && ds.canFetchMore())
+        ds.fetchMore(std::max(64, row + 1 - ds.fetchedCount()));
+    return row < ds.fetchedCount();
+}
+
+// The first row a grid shows: the first record, or the current one.
+int gridStart(const TAuDBGridProps &grid, const DataSet &ds)
+{
+    return grid.WebFromStart ? 0 : std::max(ds.recNo(), 0);
+}
+
 } // namespace
 
 UserSession::UserSession(const WebProject &project, const QString &clientAddress)
@@ -96,6 +119,10 @@ UserSession::UserSession(const WebProject &project, const QString &clientAddress
     }
     m_exec.setCustomMethods(&m_customMethods);
     m_exec.setTimeBudget(m_project.options.timeBudgetMs);
+    // Errors while starting reach this session's log, not a message box.
+    RunSession::Scope scope(m_run);
+    if (m_sessionError.isEmpty())
+        openConnections();
     if (!m_project.state.Project.UserName.isEmpty())
         m_loginShown = true;
     else
@@ -104,9 +131,205 @@ UserSession::UserSession(const WebProject &project, const QString &clientAddress
 
 UserSession::~UserSession()
 {
-    // The page's objects go before the session's variables and methods.
+    RunSession::Scope scope(m_run);
+    // The page's data sets and objects go before the connections, the
+    // variables and the methods.
     m_retired.clear();
     m_page.reset();
+    for (const auto &c : m_connections)
+        c->DoClose();
+    m_connections.clear();
+}
+
+void UserSession::openConnections()
+{
+    const ConnectionBlockCodec *codec = m_project.ctx.connections;
+    try {
+        for (const TObjectProps &stored : m_project.state.DBConnections) {
+            QByteArray bytes;
+            OutStream out(&bytes);
+            if (!codec || !codec->save(out, stored) || !out.flush())
+                throw std::runtime_error("copy");
+            InStream in(bytes);
+            std::unique_ptr<TObjectProps> props = codec->create();
+            if (!codec->load(in, *props))
+                throw std::runtime_error("copy");
+            auto *settings = dynamic_cast<TAuDBConnectionProps *>(props.get());
+            if (!settings)
+                throw std::runtime_error("type");
+            const bool open = settings->DBConnected;
+            settings->DBConnected = false;
+            auto connection = std::make_unique<TAuDBConnection>(*settings);
+            connection->setBusyTimeout(5000);
+            m_connectionProps.push_back(std::move(props));
+            m_connections.push_back(std::move(connection));
+            if (open && !m_connections.back()->DoOpen(0)) {
+                m_sessionError = QStringLiteral("Failed to open database connections.");
+                m_project.log(m_sessionError + u' ' + m_connections.back()->lastError());
+                return;
+            }
+        }
+    } catch (const std::exception &) {
+        m_sessionError = QStringLiteral("Failed to load database connections");
+        m_project.log(m_sessionError);
+    }
+}
+
+TAuDBConnection *UserSession::connectionNamed(const QString &name) const
+{
+    for (const auto &c : m_connections)
+        if (c->name() == name)
+            return c.get();
+    return nullptr;
+}
+
+WebDataSets::WebDataSets(UserSession &session, TAuObject &root)
+    : PageDataSets(session), m_session(session), m_root(root)
+{}
+
+TAuDBConnection *WebDataSets::connection(const QString &name)
+{
+    return m_session.connectionNamed(name);
+}
+
+void WebDataSets::fireEvent(DataSetObject &dataSet, const QString &eventName)
+{
+    m_session.dataSetEvent(dataSet, eventName);
+}
+
+void UserSession::dataSetEvent(DataSetObject &dataSet, const QString &eventName)
+{
+    TObjectProps *props = dataSet.object().Properties.get();
+    TAuActionsGroup *events = props ? PropsCustomEvents(*props) : nullptr;
+    if (!events || m_ended)
+        return;
+    for (TAuActions &list : events->ActionsGroup) {
+        if (list.StringParam != eventName || list.Actions.isEmpty())
+            continue;
+        m_loading = false;
+        m_exec.RunEvent(list, *this);
+        return;
+    }
+}
+
+BoundView UserSession::boundView(const TAuObject &o)
+{
+    BoundView b;
+    if (!o.Visible)
+        return b;
+    if (o.ObjectType == otDBChart) {
+        b.pictureUrl = chartUrl(o);
+        return b;
+    }
+    const TObjectProps *props = o.Properties.get();
+    if (!props || !m_page->dataSets || !objectTypeInfo(o.ObjectType).binding)
+        return b;
+    DataSetObject *d =
+        m_page->dataSets->dataSetObject(PropsRoleValue(*props, PropRole::DataSet).toString());
+    if (!d || !d->dataSet().active())
+        return b;
+    DataSet &ds = d->dataSet();
+    if (const auto *grid = dynamic_cast<const TAuDBGridProps *>(props)) {
+        QList<int> fields;
+        if (grid->Columns.isEmpty()) {
+            for (int i = 0; i < ds.fieldCount(); ++i) {
+                fields << i;
+                b.columns << ds.field(i).name;
+            }
+        }
+        for (const TGridColumn &c : grid->Columns) {
+            fields << ds.fieldIndex(c.FieldName);
+            b.columns << (c.TitleCaption.isEmpty() ? c.FieldName : c.TitleCaption);
+        }
+        const int start = gridStart(*grid, ds);
+        const int limit =
+            grid->WebRowLimit > 0 ? std::min(grid->WebRowLimit, kMaxGridRows) : kMaxGridRows;
+        for (int r = start; r < start + limit && fetchRow(ds, r); ++r) {
+            QStringList cells;
+            for (int f : fields)
+                cells << (f >= 0 ? ds.displayText(r, f) : QString());
+            b.rows << cells;
+        }
+        b.currentRow = ds.recNo() - start;
+        return b;
+    }
+    const int field = ds.fieldIndex(PropsRoleValue(*props, PropRole::DataField).toString());
+    if (ds.isEmpty() || ds.recNo() < 0 || field < 0)
+        return b;
+    b.hasRecord = true;
+    if (o.ObjectType == otDBImage) {
+        TPicture picture;
+        picture.ClassName = QStringLiteral("TPicture");
+        picture.Data = ds.value(ds.recNo(), field).toByteArray();
+        b.pictureUrl = PictureDataUrl(picture);
+        return b;
+    }
+    b.text = ds.displayText(ds.recNo(), field);
+    return b;
+}
+
+void UserSession::navigatorClick(TAuObject &navigator, const QString &button)
+{
+    static const TCommandType commands[] = {
+        ctDataSetFirst,  ctDataSetPrior, ctDataSetNext, ctDataSetLast,   ctDataSetInsert,
+        ctDataSetDelete, ctDataSetEdit,  ctDataSetPost, ctDataSetCancel, ctDataSetRefresh};
+    const auto *props = dynamic_cast<const TAuDBNavigatorProps *>(navigator.Properties.get());
+    const std::optional<int> index = parseIndex(button);
+    if (!props || !index || *index < 0 || *index >= 10 || !(props->VisibleButtons & (1u << *index)))
+        return;
+    DataSetRequest request;
+    request.command = commands[*index];
+    request.dataSet = FindPageObject(pageRoot(), props->DataSetName, apstNone);
+    if (!request.dataSet || !typeIsDataSet(request.dataSet->ObjectType))
+        return;
+    m_loading = false;
+    RunSession::Scope scope(m_run);
+    dataSetCommand(request);
+}
+
+void UserSession::gridClick(TAuObject &grid, const QString &row)
+{
+    const auto *props = dynamic_cast<const TAuDBGridProps *>(grid.Properties.get());
+    const std::optional<int> index = parseIndex(row);
+    if (!props || !props->WebRowClick || !index || *index < 0 || !m_page->dataSets)
+        return;
+    DataSetObject *d = m_page->dataSets->dataSetObject(props->DataSetName);
+    if (!d || !d->dataSet().active())
+        return;
+    DataSet &ds = d->dataSet();
+    const int limit = props->WebRowLimit > 0 ? props->WebRowLimit : kMaxGridRows;
+    const int target = gridStart(*props, ds) + *index;
+    // Only a row the grid shows can be clicked.
+    if (*index < limit && fetchRow(ds, target)) {
+        m_loading = false;
+        RunSession::Scope scope(m_run);
+        ds.moveTo(target);
+    }
+}
+
+void UserSession::doDBObjects()
+{
+    m_page->dataSets = std::make_unique<WebDataSets>(*this, *m_page->data.PanelObject);
+    m_page->dataSets->prepareDataSets(false);
+}
+
+void UserSession::dataSetCommand(const DataSetRequest &request)
+{
+    if (m_page && m_page->dataSets)
+        m_page->dataSets->dataSetCommand(request);
+}
+
+std::optional<bool> UserSession::dataSetState(TAuObject &dataSet, DataSetQuery query)
+{
+    if (!m_page || !m_page->dataSets)
+        return false;
+    return m_page->dataSets->dataSetState(dataSet, query);
+}
+
+std::optional<bool> UserSession::databaseConnected(const QString &connection)
+{
+    const TAuDBConnection *c = connectionNamed(connection);
+    return c ? std::optional<bool>(c->Connected()) : std::nullopt;
 }
 
 void UserSession::report(const QString &text, const QString &caption, SinkLevel)
@@ -153,6 +376,7 @@ bool UserSession::showWebPage(int index, bool isSub)
 {
     if (index < 0 || index >= m_project.pages.size())
         return false;
+    RunSession::Scope scope(m_run);
     std::unique_ptr<WebPage> page;
     try {
         page = loadPage(index);
@@ -174,11 +398,12 @@ bool UserSession::showWebPage(int index, bool isSub)
         while (m_history.size() > std::max(1, m_project.options.historyCap))
             m_history.removeFirst();
     }
-    // The list that changed the page stops here.
-    m_loading = true;
     ++m_seq;
     objectsChanged();
     scopesChanged();
+    doDBObjects();
+    // The list that changed the page stops here.
+    m_loading = true;
     if (runDepth() > 0)
         pw::AbandonRun(*this);
     return true;
@@ -284,7 +509,16 @@ WebResponse UserSession::event(const WebRequest &request)
         const WebHandler handler = HandlerOf(object);
         const bool matches = (kind == QLatin1String("click") && handler == WebHandler::Click) ||
                              (kind == QLatin1String("change") && handler == WebHandler::Change);
-        if (object.Visible && object.Enable && matches)
+        const bool live = object.Visible && object.Enable;
+        bool hasArg = false;
+        const QString arg = field(request, u"arg", &hasArg);
+        if (live && hasArg && kind == QLatin1String("click")) {
+            if (object.ObjectType == otDBNavigator)
+                navigatorClick(object, arg);
+            else if (object.ObjectType == otDBGrid)
+                gridClick(object, arg);
+        }
+        if (live && matches)
             runEvent(object);
     }
     return m_ended ? endResponse() : pageResponse();
@@ -352,9 +586,68 @@ void UserSession::applyValues(const WebRequest &request)
             break;
         }
         default:
+            applyBoundValue(o, value);
             break;
         }
     }
+}
+
+void UserSession::applyBoundValue(TAuObject &o, const QString &value)
+{
+    const TObjectProps *props = o.Properties.get();
+    if (!objectTypeInfo(o.ObjectType).binding || !m_page->dataSets ||
+        PropsRoleValue(*props, PropRole::ReadOnly).toBool())
+        return;
+    DataSetObject *d =
+        m_page->dataSets->dataSetObject(PropsRoleValue(*props, PropRole::DataSet).toString());
+    if (!d || !d->dataSet().active() || d->dataSet().readOnly())
+        return;
+    DataSet &ds = d->dataSet();
+    const int field = ds.fieldIndex(PropsRoleValue(*props, PropRole::DataField).toString());
+    if (field < 0 || ds.isEmpty() || ds.recNo() < 0)
+        return;
+    const auto item = [&](const QStringList &items) -> std::optional<QString> {
+        const std::optional<int> index = parseIndex(value.section(u',', 0, 0));
+        if (!index || *index < 0 || *index >= items.size())
+            return std::nullopt;
+        return items[*index];
+    };
+    std::optional<QString> text;
+    switch (o.ObjectType) {
+    case otDBEdit:
+    case otDBMemo: {
+        const auto *edit = dynamic_cast<const TAuDBEditProps *>(props);
+        const auto *memo = dynamic_cast<const TAuDBMemoProps *>(props);
+        const qint32 max = edit ? edit->MaxLength : memo ? memo->MaxLength : 0;
+        text = max > 0 ? value.left(max) : value;
+        text->replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        break;
+    }
+    case otDBCheckBox: {
+        const auto *p = dynamic_cast<const TAuDBCheckBoxProps *>(props);
+        if (p && (value == QLatin1String("1") || value == QLatin1String("0")))
+            text = value == QLatin1String("1") ? p->ValueChecked : p->ValueUnchecked;
+        break;
+    }
+    case otDBListBox:
+    case otDBComboBox:
+        text = item(PropsRoleValue(*props, PropRole::Items).toStringList());
+        break;
+    case otDBRadioGroup: {
+        if (const auto *p = dynamic_cast<const TAuDBRadioGroupProps *>(props))
+            text = item(p->Values.isEmpty() ? p->Items : p->Values);
+        break;
+    }
+    default:
+        break;
+    }
+    // An unchanged value leaves the record as it is, not in edit mode.
+    if (!text || *text == ds.text(ds.recNo(), field))
+        return;
+    RunSession::Scope scope(m_run);
+    if (ds.state() == DataSetState::Browse && !ds.edit())
+        return;
+    ds.setFieldValue(field, *text);
 }
 
 WebResponse UserSession::loginEvent(const WebRequest &request)
@@ -428,10 +721,7 @@ WebResponse UserSession::pageResponse()
     OwnedList<TAuObject> &objects = m_page->objects();
     for (int i = 0; i < objects.count(); ++i) {
         const TAuObject &o = objects[static_cast<std::size_t>(i)];
-        BoundView bound;
-        if (o.ObjectType == otDBChart && o.Visible)
-            bound.pictureUrl = chartUrl(o);
-        body += RenderObject(o, i, bound);
+        body += RenderObject(o, i, boundView(o));
     }
     return document(m_page->title, body);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/dbconnection.h"
+#include "database/pagedatasets.h"
 #include "engine/executor.h"
 #include "engine/headlesshost.h"
 #include "methods/methodcatalog.h"
@@ -39,6 +41,26 @@ struct WebProject
     }
 };
 
+class UserSession;
+
+// The tables and queries of one shown page, over the session's connections;
+// their events run in the session.
+class WebDataSets final : public PageDataSets
+{
+public:
+    WebDataSets(UserSession &session, TAuObject &root);
+
+    TAuDBConnection *connection(const QString &name) override;
+    void fireEvent(DataSetObject &dataSet, const QString &eventName) override;
+
+protected:
+    TAuObject *pageObjects() override { return &m_root; }
+
+private:
+    UserSession &m_session;
+    TAuObject &m_root;
+};
+
 // The page a session shows: its block read into records, and the state of
 // its objects.
 struct WebPage
@@ -48,6 +70,8 @@ struct WebPage
     TColor color = clBtnFace;
     TPageData data;
     std::unordered_map<const TAuObject *, HeadlessObjectState> states;
+    // Freed before the records it reads.
+    std::unique_ptr<WebDataSets> dataSets;
 
     OwnedList<TAuObject> &objects() { return data.PanelObject->Objects; }
 };
@@ -96,9 +120,18 @@ public:
     MessageAnswer showMessage(const QString &text, const QString &caption,
                               MessageKind kind) override;
     void shellExecute(const ShellRequest &) override {}
+    void showBrowserMessage(const QString &text) override { m_messages << text; }
     ObjectState *objectState(TAuObject &object) override;
     void setMenuItem(TMenuItemData &, ObjectSetting, const SettingValue &) override {}
     void setStatusPanelText(int, const QString &) override {}
+    // Connections open and close only when the session starts and ends.
+    void databaseCommand(TCommandType, const QString &) override {}
+    void dataSetCommand(const DataSetRequest &request) override;
+    std::optional<bool> dataSetState(TAuObject &dataSet, DataSetQuery query) override;
+    std::optional<bool> databaseConnected(const QString &connection) override;
+
+    TAuDBConnection *connectionNamed(const QString &name) const;
+    void dataSetEvent(DataSetObject &dataSet, const QString &eventName);
 
     // What tests look at.
     const QList<int> &history() const { return m_history; }
@@ -118,7 +151,13 @@ private:
     void webAppExit();
     void retire(std::unique_ptr<WebPage> page);
 
+    void openConnections();
+    void doDBObjects();
+    BoundView boundView(const TAuObject &object);
+    void navigatorClick(TAuObject &navigator, const QString &button);
+    void gridClick(TAuObject &grid, const QString &row);
     void applyValues(const WebRequest &request);
+    void applyBoundValue(TAuObject &object, const QString &value);
     void runEvent(TAuObject &object);
     WebResponse loginEvent(const WebRequest &request);
 
@@ -133,6 +172,9 @@ private:
     TAuActionsGroup m_customMethods;
     TAuActionsGroup m_customEvents;
     Executor m_exec;
+    // The session's own connections, over its own copies of their settings.
+    std::vector<std::unique_ptr<TObjectProps>> m_connectionProps;
+    std::vector<std::unique_ptr<TAuDBConnection>> m_connections;
     QByteArray m_token;
     quint64 m_seq = 1;
     std::unique_ptr<WebPage> m_page;
