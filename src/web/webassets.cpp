@@ -111,7 +111,7 @@ body { margin: 0; font-family: Tahoma, sans-serif; font-size: 8pt; }
 .pw-grid table.pw-nolines td, .pw-grid table.pw-nolines th { border: none; }
 .pw-grid tbody tr:hover { background: var(--pw-hover, inherit); }
 .pw-nav { display: flex; }
-.pw-nav button { flex: 1; }
+.pw-nav button { flex: 1 1 0; min-width: 0; padding: 0; white-space: nowrap; }
 #pw-messages { position: fixed; z-index: 10; top: 8px; left: 50%; transform: translateX(-50%);
   background: #fff; border: 1px solid #808080; padding: 8px 16px; box-shadow: 2px 2px 6px #0004; }
 #pw-login { position: absolute; left: 16px; top: 16px; display: grid; gap: 6px;

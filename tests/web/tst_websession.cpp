@@ -310,20 +310,30 @@ TEST_F(WebSessionTest, EndlessLoopStopsAtTheBudget)
 
 TEST_F(WebSessionTest, PageThatCannotBeBuiltKeepsThePageShown)
 {
-    // A nested object: web pages are flat.
-    TPageData broken;
-    webObject(broken, otStandardButton, QStringLiteral("Outer"));
-    TAuObject &inner = lastObject(broken).Objects.append();
-    inner.ObjectName = QStringLiteral("Inner");
-    inner.ObjectType = otStandardButton;
-    inner.Properties = FindTypeInfo(otStandardButton)->create();
-    project.state.Project.Forms.take(1);
-    ASSERT_TRUE(project.addPage(QStringLiteral("Second"), broken));
-    auto s = start();
-    const std::string html = text(click(*s, QStringLiteral("Go")).body);
-    EXPECT_NE(html.find("Create web page error!"), std::string::npos);
-    EXPECT_EQ(s->pageIndex(), 0);
-    EXPECT_NE(html.find("id=\"Set\""), std::string::npos);
+    // Web pages are flat and hold only the web types.
+    const std::function<void(TPageData &)> breakages[] = {
+        [](TPageData &page) {
+            TAuObject &inner = lastObject(page).Objects.append();
+            inner.ObjectName = QStringLiteral("Inner");
+            inner.ObjectType = otStandardButton;
+            inner.Properties = FindTypeInfo(otStandardButton)->create();
+        },
+        [](TPageData &page) { webObject(page, otTreeView, QStringLiteral("Tree")); },
+    };
+    for (const auto &breakPage : breakages) {
+        TPageData broken;
+        webObject(broken, otStandardButton, QStringLiteral("Outer"));
+        breakPage(broken);
+        project.state.Project.Forms.take(1);
+        ASSERT_TRUE(project.addPage(QStringLiteral("Second"), broken));
+        app.reset();
+        auto s = start();
+        const std::string html = text(click(*s, QStringLiteral("Go")).body);
+        EXPECT_NE(html.find("Create web page error!"), std::string::npos);
+        EXPECT_EQ(s->pageIndex(), 0);
+        EXPECT_NE(html.find("id=\"Set\""), std::string::npos);
+        EXPECT_EQ(s->history().size(), 1);
+    }
 }
 
 struct LoginTest : WebSessionTest
