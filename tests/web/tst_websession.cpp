@@ -8,6 +8,9 @@
 
 #include <QRegularExpression>
 
+#include <atomic>
+#include <thread>
+
 namespace pw::test {
 
 namespace {
@@ -193,6 +196,12 @@ TEST_F(WebSessionTest, SessionsKeepTheirOwnVariablesAndPages)
     EXPECT_EQ(project.state.Project.Variables[0].IntValue, 0);
     EXPECT_NE(text(a->page(WebRequest()).body).find(">set</div>"), std::string::npos);
     EXPECT_EQ(text(b->page(WebRequest()).body).find(">set</div>"), std::string::npos);
+    // Exit ends that session only.
+    click(*a, QStringLiteral("Exit"));
+    EXPECT_TRUE(a->ended());
+    click(*b, QStringLiteral("Set"));
+    EXPECT_FALSE(b->ended());
+    EXPECT_EQ(counter(*b), 10);
 }
 
 TEST_F(WebSessionTest, EventsThatMayNotRunRunNothing)
@@ -334,6 +343,29 @@ TEST_F(WebSessionTest, PageThatCannotBeBuiltKeepsThePageShown)
         EXPECT_NE(html.find("id=\"Set\""), std::string::npos);
         EXPECT_EQ(s->history().size(), 1);
     }
+}
+
+// Sessions live on their own threads and share only the read-only project.
+TEST_F(WebSessionTest, SessionsRunSideBySideOnTheirThreads)
+{
+    application();
+    std::atomic<int> good{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 4; ++t) {
+        workers.emplace_back([&] {
+            auto s = start();
+            for (int i = 0; i < 20; ++i) {
+                click(*s, QStringLiteral("Go"));
+                click(*s, QStringLiteral("Back"));
+            }
+            click(*s, QStringLiteral("Set"));
+            if (counter(*s) == 10 && s->pageIndex() == 0 && s->history().size() == 1)
+                ++good;
+        });
+    }
+    for (std::thread &w : workers)
+        w.join();
+    EXPECT_EQ(good, 4);
 }
 
 struct LoginTest : WebSessionTest
