@@ -67,14 +67,18 @@ std::optional<int> parseIndex(const QString &text)
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
-// A chart is drawn anew for each rendering, as a picture of its size.
-QString chartUrl(const TAuObject &o)
+// A chart is drawn anew for each rendering, as a picture of its size, from
+// its data strings and the page's data sets as they are now.
+QString chartUrl(const TAuObject &o, const ChartDataSets &dataSets)
 {
     const auto *chart = dynamic_cast<const TAuDBChartProps *>(o.Properties.get());
     if (!chart || o.Width <= 0 || o.Height <= 0 || o.Width > kMaxPictureSide ||
         o.Height > kMaxPictureSide)
         return QString();
-    const QImage image = ChartPicture(*chart, DataStringValues(*chart), QSize(o.Width, o.Height));
+    ChartValues values;
+    for (const TAuChartSeriesProps &series : chart->Series)
+        values.series << LoadChartSeries(series, dataSets);
+    const QImage image = ChartPicture(*chart, values, QSize(o.Width, o.Height));
     if (image.isNull())
         return QString();
     QByteArray png;
@@ -218,7 +222,10 @@ BoundView UserSession::boundView(const TAuObject &o)
     if (!o.Visible)
         return b;
     if (o.ObjectType == otDBChart) {
-        b.pictureUrl = chartUrl(o);
+        b.pictureUrl = chartUrl(o, [this](const QString &name) -> DataSet * {
+            DataSetObject *d = m_page->dataSets ? m_page->dataSets->dataSetObject(name) : nullptr;
+            return d ? &d->dataSet() : nullptr;
+        });
         return b;
     }
     const TObjectProps *props = o.Properties.get();
