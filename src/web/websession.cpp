@@ -272,7 +272,37 @@ BoundView UserSession::boundView(const TAuObject &o)
         return b;
     }
     b.text = ds.displayText(ds.recNo(), field);
+    if (o.ObjectType == otDBLookupListBox || o.ObjectType == otDBLookupComboBox) {
+        // The list shows the list field; the record holds the key.
+        QStringList keys;
+        b.items = lookupChoices(o, &keys);
+        const qsizetype at = keys.indexOf(ds.text(ds.recNo(), field));
+        b.text = at >= 0 ? b.items[at] : QString();
+    }
     return b;
+}
+
+QStringList UserSession::lookupChoices(const TAuObject &o, QStringList *keys)
+{
+    QString set, keyField, listField;
+    if (const auto *p = dynamic_cast<const TAuDBLookupListBoxProps *>(o.Properties.get()))
+        set = p->ListDataSetName, keyField = p->KeyField, listField = p->ListField;
+    else if (const auto *p = dynamic_cast<const TAuDBLookupComboBoxProps *>(o.Properties.get()))
+        set = p->ListDataSetName, keyField = p->KeyField, listField = p->ListField;
+    DataSetObject *d = m_page->dataSets ? m_page->dataSets->dataSetObject(set) : nullptr;
+    if (!d || !d->dataSet().active())
+        return {};
+    DataSet &ds = d->dataSet();
+    const int key = ds.fieldIndex(keyField);
+    const int list = ds.fieldIndex(listField.section(u';', 0, 0));
+    if (key < 0 || list < 0)
+        return {};
+    QStringList items;
+    for (int r = 0; r < kMaxGridRows && fetchRow(ds, r); ++r) {
+        keys->append(ds.text(r, key));
+        items << ds.displayText(r, list);
+    }
+    return items;
 }
 
 void UserSession::navigatorClick(TAuObject &navigator, const QString &button)
@@ -640,6 +670,13 @@ void UserSession::applyBoundValue(TAuObject &o, const QString &value)
     case otDBComboBox:
         text = item(PropsRoleValue(*props, PropRole::Items).toStringList());
         break;
+    case otDBLookupListBox:
+    case otDBLookupComboBox: {
+        QStringList keys;
+        lookupChoices(o, &keys);
+        text = item(keys);
+        break;
+    }
     case otDBRadioGroup: {
         if (const auto *p = dynamic_cast<const TAuDBRadioGroupProps *>(props))
             text = item(p->Values.isEmpty() ? p->Items : p->Values);

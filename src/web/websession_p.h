@@ -154,6 +154,8 @@ private:
     void openConnections();
     void doDBObjects();
     BoundView boundView(const TAuObject &object);
+    // A lookup's choices (its list field) with the key of each in `keys`.
+    QStringList lookupChoices(const TAuObject &object, QStringList *keys);
     void navigatorClick(TAuObject &navigator, const QString &button);
     void gridClick(TAuObject &grid, const QString &row);
     void applyValues(const WebRequest &request);

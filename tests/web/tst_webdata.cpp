@@ -18,7 +18,8 @@ namespace {
 
 // A page over an SQLite table of five names:
 //   Table1 (AfterScroll adds to Counter), Grid1 (2 rows from the current one),
-//   Grid2 (from the start), Name1 (an edit of the name), Nav1, Down, Stuck
+//   Grid2 (from the start), Name1 (an edit of the name), Look1 (a lookup of the
+//   names), Nav1, Down, Stuck
 struct WebDataTest : ::testing::Test
 {
     QTemporaryDir dir;
@@ -66,6 +67,10 @@ struct WebDataTest : ::testing::Test
         auto &edit = webObject<TAuDBEditProps>(page, otDBEdit, QStringLiteral("Name1"));
         edit.DataSetName = QStringLiteral("Table1");
         edit.DataField = QStringLiteral("name");
+        auto &look =
+            webObject<TAuDBLookupComboBoxProps>(page, otDBLookupComboBox, QStringLiteral("Look1"));
+        look.DataSetName = look.ListDataSetName = QStringLiteral("Table1");
+        look.DataField = look.KeyField = look.ListField = QStringLiteral("name");
         webObject<TAuDBNavigatorProps>(page, otDBNavigator, QStringLiteral("Nav1")).DataSetName =
             QStringLiteral("Table1");
         webObject(page, otStandardButton, QStringLiteral("Down"));
@@ -106,7 +111,8 @@ struct WebDataTest : ::testing::Test
         return -1;
     }
 
-    static std::string click(web::UserSession &s, const QString &name, const QString &arg = {})
+    static std::string click(web::UserSession &s, const QString &name, const QString &arg = {},
+                             QList<std::pair<QString, QString>> values = {})
     {
         web::WebRequest r;
         r.form = {{QStringLiteral("token"), QString::fromLatin1(s.token())},
@@ -115,6 +121,7 @@ struct WebDataTest : ::testing::Test
                   {QStringLiteral("event"), QStringLiteral("click")}};
         if (!arg.isNull())
             r.form.append({QStringLiteral("arg"), arg});
+        r.form += values;
         return s.event(r).body.toStdString();
     }
 
@@ -155,6 +162,22 @@ TEST_F(WebDataTest, GridsEditsAndNavigatorFollowTheSessionsDataSet)
 
     // Another session has its own connection and record.
     EXPECT_TRUE(has(shown(*start()), "value=\"a\">"));
+}
+
+TEST_F(WebDataTest, BoundValuesChangeTheRecord)
+{
+    auto s = start();
+    const QString name = QStringLiteral("v.%1").arg(tagOf(*s, QStringLiteral("Name1")));
+    const QString look = QStringLiteral("v.%1").arg(tagOf(*s, QStringLiteral("Look1")));
+    EXPECT_TRUE(has(shown(*s), "<option value=\"0\" selected>a</option><option value=\"1\">b"));
+    // The lookup posts the index of its choice; the record takes that key.
+    std::string html = click(*s, QStringLiteral("Nav1"), QStringLiteral("7"), // Post
+                             {{name, QStringLiteral("a")}, {look, QStringLiteral("2")}});
+    EXPECT_TRUE(has(html, "value=\"c\">")) << html;
+    html = click(*s, QStringLiteral("Nav1"), QStringLiteral("9"), // Refresh
+                 {{look, QStringLiteral("9")}});                  // out of range: ignored
+    EXPECT_TRUE(has(html, "<td>b</td></tr><tr data-row=\"1\"><td>c</td>")) << html;
+    EXPECT_FALSE(has(html, "<td>a</td>")); // Grid2 shows the table from its first record
 }
 
 TEST_F(WebDataTest, ConnectionThatFailsShowsWhyInPlaceOfThePage)
