@@ -52,8 +52,12 @@ QByteArray BuiltInScript()
     values(body);
     fetch('/event', {method: 'POST', body: body, credentials: 'same-origin',
                      headers: {'Content-Type': 'application/x-www-form-urlencoded'}})
-      .then(function (r) { return r.text(); })
-      .then(apply)
+      .then(function (r) {
+        // A page from an ended or replaced session: start over with a fresh one.
+        if (r.status === 403) { location.reload(); return null; }
+        return r.text();
+      })
+      .then(function (html) { if (html) apply(html); })
       .catch(function () {})
       .finally(function () {
         busy = false;
