@@ -172,7 +172,11 @@ bool TAuDBConnection::DoOpen(int errors)
             db.setPort(m_spec.port);
         db.setUserName(m_spec.userName);
         db.setPassword(m_spec.password);
-        db.setConnectOptions(m_spec.options);
+        QString options = m_spec.options;
+        if (m_spec.driver == QLatin1String("QSQLITE") && m_busyTimeout > 0)
+            options += (options.isEmpty() ? QString() : QStringLiteral(";")) +
+                       QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeout);
+        db.setConnectOptions(options);
         opened = db.open();
         if (!opened)
             m_lastError = withoutPassword(db.lastError().text());

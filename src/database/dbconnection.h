@@ -45,6 +45,10 @@ public:
     // Why the last open failed; never holds the password.
     QString lastError() const { return m_lastError; }
     QSqlDatabase database() const;
+    // How long an SQLite statement waits for another writer's lock before it
+    // fails (0: SQLite's default, no wait); set before opening. Web sessions
+    // share their database files.
+    void setBusyTimeout(int milliseconds) { m_busyTimeout = milliseconds; }
 
 signals:
     // Before the connection closes: data sets on it close first.
@@ -60,6 +64,7 @@ private:
     QString m_connectionString;
     ConnectionSpec m_spec;
     QString m_lastError;
+    int m_busyTimeout = 0;
 };
 
 } // namespace pw

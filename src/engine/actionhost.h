@@ -170,6 +170,9 @@ public:
     virtual MessageAnswer showMessage(const QString &text, const QString &caption,
                                       MessageKind kind) = 0;
     virtual void shellExecute(const ShellRequest &request) = 0;
+    // A web page shows the text in the browser (ctMessage, grid paging
+    // notices): no caption, no answer. Hosts without a browser show nothing.
+    virtual void showBrowserMessage(const QString & /*text*/) {}
 
     // --- Objects ------------------------------------------------------------
     // The run-time state of a page object (objectstate.h); null when the

@@ -7,6 +7,7 @@
 #include "engine/values.h"
 #include "engine/variableops.h"
 #include "engine/variables.h"
+#include "objects/props/dataawareprops.h"
 
 #include <QProcess>
 
@@ -131,6 +132,10 @@ void Executor::RunActions(TAuActions &list, ActionHost &host, ActionHost *modal,
         return;
     // Errors raised anywhere inside the run reach this session's sink.
     RunSession::Scope scope(m_session);
+    if (m_nesting == 0 && m_budgetMs > 0) {
+        m_budgetTimer.setRemainingTime(m_budgetMs);
+        m_timedOut = false;
+    }
     runList(list, runOf(host, modal, locals));
 }
 
@@ -260,6 +265,8 @@ bool Executor::DoAction(TAuAction &action, ActionHost &page, ActionHost *modal, 
         return true;
     case ctDBGridNextPage:
     case ctDBGridPriorPage:
+        if (page.runMode() == RunMode::Web)
+            gridPage(action, page);
         return true; // web grids only
     case ctSetObjectEnabled:
     case ctSetObjectVisible:
@@ -341,6 +348,35 @@ void Executor::ExecuteApplicationAction(TAuAction &action, ActionHost &host, Act
     default:
         break; // page commands without a page, and unknown values
     }
+}
+
+void Executor::gridPage(TAuAction &action, ActionHost &page)
+{
+    TAuObject *grid = findObject(action, action.Param1, page);
+    if (!grid || grid->ObjectType != otDBGrid || !grid->Properties)
+        return;
+    const auto *props = dynamic_cast<const TAuDBGridProps *>(grid->Properties.get());
+    if (!props)
+        return;
+    TAuObject *dataSet = FindPageObject(page.pageRoot(), props->DataSetName, page.scriptType());
+    if (!isDataSet(dataSet) || page.dataSetState(*dataSet, DataSetQuery::Active) != true)
+        return;
+    const QString quoted = QLatin1Char('"') + grid->ObjectName + QLatin1Char('"');
+    if (props->WebFromStart) {
+        page.showBrowserMessage(QStringLiteral("For this action, the property \"FromStart\" of ") +
+                                quoted + QStringLiteral(" should be False."));
+        return;
+    }
+    if (props->WebRowLimit <= 0) {
+        page.showBrowserMessage(QStringLiteral("For this action, the property \"RowLimit\" of ") +
+                                quoted + QStringLiteral(" should be more than 0."));
+        return;
+    }
+    DataSetRequest request;
+    request.command = action.Command == ctDBGridNextPage ? ctDataSetNext : ctDataSetPrior;
+    request.dataSet = dataSet;
+    for (qint32 i = 0; i < props->WebRowLimit; ++i)
+        page.dataSetCommand(request);
 }
 
 void Executor::applyStopRule(ActionHost &page)
@@ -439,7 +475,12 @@ void Executor::navigate(TAuAction &action, ActionHost &page)
 
 void Executor::message(TAuAction &action, ActionHost &host, TVariable *locals)
 {
-    if (host.runMode() == RunMode::Web || m_state.Project.ApplicationType == atWebStandAlone)
+    // A browser shows the text: no caption, no answer, no follow-up.
+    if (host.runMode() == RunMode::Web) {
+        host.showBrowserMessage(action.Param1);
+        return;
+    }
+    if (m_state.Project.ApplicationType == atWebStandAlone)
         return;
     const MessageKind kind = messageKind(action.OptionInt);
     const MessageAnswer answer = host.showMessage(action.Param1, action.Param2, kind);
@@ -514,7 +555,9 @@ Executor::Target Executor::findTarget(TAuAction &action, const QString &name, Ac
         t.kind = tkApplication;
     } else if (methodCall && NamesPage(name, syntax)) {
         t.kind = tkPage;
-    } else if ((t.object = FindPageObject(host.pageRoot(), name, syntax))) {
+    } else if ((t.object = FindPageObject(host.pageRoot(), name,
+                                          // Web pages find their objects by exact name.
+                                          host.runMode() == RunMode::Web ? apstNone : syntax))) {
         t.kind = tkObject;
     } else {
         t.menuItem = FindMenuItem(host.menuItems(), name, syntax);
@@ -868,7 +911,7 @@ TAuActions *Executor::findCustomMethod(TAuAction *action, const QString &name, A
 {
     const TAppScriptType syntax = host.scriptType();
     TAuActionsGroup *groups[2] = {host.hasPage() ? host.pageCustomMethods() : nullptr,
-                                  &m_state.Project.CustomMethods};
+                                  &customMethodGroup()};
     TargetCache *cache = nullptr;
     if (action && mayCache(host)) {
         if (!action->Cache)
@@ -927,6 +970,28 @@ void Executor::customMethod(TAuAction &action, ActionHost &host)
 {
     if (action.Param1.isEmpty())
         return;
+    if (host.runMode() == RunMode::Web) {
+        // Every page method of the name runs; without one, every session method.
+        // By index: a method may change the page, which keeps the old lists alive.
+        const TAppScriptType syntax = host.scriptType();
+        for (TAuActionsGroup *group :
+             {host.hasPage() ? host.pageCustomMethods() : nullptr, &customMethodGroup()}) {
+            if (!group)
+                continue;
+            bool found = false;
+            OwnedList<TAuActions> &list = group->ActionsGroup;
+            for (std::size_t i = 0; i < list.size() && !stopped(host); ++i) {
+                TAuActions &method = list[i];
+                if (!SameName(method.StringParam, action.Param1, syntax))
+                    continue;
+                found = true;
+                RunActions(method, host, nullptr, &method.Variables);
+            }
+            if (found)
+                return;
+        }
+        return;
+    }
     if (TAuActions *method = findCustomMethod(&action, action.Param1, host))
         RunActions(*method, host, nullptr, &method->Variables);
 }

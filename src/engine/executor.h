@@ -6,6 +6,7 @@
 #include "model/records.h"
 #include "model/runsession.h"
 
+#include <QDeadlineTimer>
 #include <QString>
 
 #include <optional>
@@ -30,6 +31,14 @@ public:
     // The method catalog; null makes method calls report that they are not available.
     void setMethodInvoker(MethodInvoker *methods) { m_methods = methods; }
     MethodInvoker *methodInvoker() const { return m_methods; }
+    // The application custom methods this session calls; null: the project's.
+    // A web session runs its own copies (their locals change while they run).
+    void setCustomMethods(TAuActionsGroup *methods) { m_customMethods = methods; }
+    // Stops an event's run once it has taken longer than this (0: never), so
+    // that an endless loop cannot hold a web worker. timedOut() says whether
+    // the last event was stopped so.
+    void setTimeBudget(qint64 milliseconds) { m_budgetMs = milliseconds; }
+    bool timedOut() const { return m_timedOut; }
 
     // Runs the list's actions in order while the session's stop flag is clear and the
     // event has not been abandoned (RaiseActionError). A list that starts
@@ -108,12 +117,34 @@ private:
     TAuObject *findObject(TAuAction &action, const QString &name, ActionHost &host);
     TAuActions *findCustomMethod(TAuAction *action, const QString &name, ActionHost &host);
     bool mayCache(ActionHost &host) const;
-    bool stopped(ActionHost &host) const { return m_session.StopRequested || host.runAbandoned(); }
+    bool stopped(ActionHost &host) const
+    {
+        return m_session.StopRequested || host.runAbandoned() || overBudget();
+    }
+    // Reads the clock every few hundred checks only: loops ask per turn.
+    bool overBudget() const
+    {
+        if (m_budgetMs <= 0 || m_timedOut)
+            return m_timedOut;
+        if (++m_budgetTicks % 256 == 0 && m_budgetTimer.hasExpired())
+            m_timedOut = true;
+        return m_timedOut;
+    }
+    void gridPage(TAuAction &action, ActionHost &page);
+    TAuActionsGroup &customMethodGroup() const
+    {
+        return m_customMethods ? *m_customMethods : m_state.Project.CustomMethods;
+    }
 
     RunSession &m_session;
     AppState &m_state;
     MethodInvoker *m_methods = nullptr;
     int m_nesting = 0;
+    TAuActionsGroup *m_customMethods = nullptr;
+    qint64 m_budgetMs = 0;
+    QDeadlineTimer m_budgetTimer;
+    mutable quint32 m_budgetTicks = 0;
+    mutable bool m_timedOut = false;
 };
 
 } // namespace pw
