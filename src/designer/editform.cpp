@@ -222,6 +222,10 @@ TAuObject *TEditForm::GetTopParentObject(int x, int y)
 
 void TEditForm::UpdateForm()
 {
+    // The menu and status bar as the page shows them, after an editor or an
+    // undo changed them; their clicks do nothing while the page is edited.
+    m_host.view()->buildMenu(m_host.page().MainMenu, [](TMenuItemData &) {});
+    m_host.view()->buildStatusBar(m_host.page());
     m_mirrored = nullptr;
     DoRefresh(false);
 }

@@ -7,6 +7,9 @@
 #include "designer/editform.h"
 #include "designer/mainform.h"
 #include "designer/propertygrid.h"
+#include "editors/imageeditorform.h"
+#include "editors/menueditorform.h"
+#include "editors/modaldriver.h"
 #include "host/autorunform.h"
 #include "host/objectfactory.h"
 #include "model/appstate.h"
@@ -22,6 +25,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -66,6 +70,12 @@ struct FakeDialogs : DesignerDialogs
         if (linesOk)
             lines = linesAnswer;
         return linesOk;
+    }
+    // The picture editor's Load with the scripted file, confirmed at once.
+    bool editPicture(QWidget *, TPicture &picture) override
+    {
+        QString error;
+        return !fileAnswer.isEmpty() && LoadPictureFile(fileAnswer, picture, error);
     }
 };
 
@@ -591,14 +601,40 @@ private slots:
         QCOMPARE(book->Objects.size(), sheets);
     }
 
-    void laterEditorsShowTheirSummary()
+    // The pop-up menu row opens the menu editor: Cancel changes nothing, OK
+    // with items is one command, and a menu left without items is gone.
+    void popupMenuRowOpensTheMenuEditor()
     {
         TAuObject *button = addObject(otStandardButton, QRect(16, 16, 80, 24));
+        const QString name = button->ObjectName;
         select(*button);
+        const QByteArray before = pageBytes();
+        testing::WhenModal<TMenuEditorForm>([](TMenuEditorForm &f) {
+            f.addRootButton()->click();
+            f.cancelButton()->click();
+        });
         QVERIFY(!grid()->openDialog(grid()->rowNamed("PopupMenu")));
-        QCOMPARE(m_messages,
-                 QStringList{"Information\t[None]\n\nThis editor is not available yet."});
         QCOMPARE(surface()->undoStack()->count(), 0);
+        testing::WhenModal<TMenuEditorForm>([](TMenuEditorForm &f) {
+            f.addRootButton()->click();
+            f.okButton()->click();
+        });
+        QVERIFY(grid()->openDialog(grid()->rowNamed("PopupMenu")));
+        QCOMPARE(grid()->cellText("PopupMenu"), QStringLiteral("[Items]"));
+        checkUndoRedo(before);
+        // Undo and redo made the records anew.
+        button = root().findDescendant(name, apstScript);
+        QVERIFY(button);
+        select(*button);
+        testing::WhenModal<TMenuEditorForm>([](TMenuEditorForm &f) {
+            f.tree()->setCurrentItem(f.tree()->topLevelItem(0));
+            f.deleteButton()->click();
+            f.okButton()->click();
+        });
+        QVERIFY(grid()->openDialog(grid()->rowNamed("PopupMenu")));
+        QVERIFY(button->PopupMenu.isEmpty());
+        QCOMPARE(grid()->cellText("PopupMenu"), QStringLiteral("[None]"));
+        QVERIFY(m_messages.isEmpty());
     }
 
     // An editor's OK is one command; undo gives the object back as it was.
