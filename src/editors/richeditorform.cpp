@@ -101,8 +101,9 @@ TRichEditorForm::TRichEditorForm(QWidget *parent) : QDialog(parent)
     }
     auto *load = new QPushButton(QStringLiteral("&Load..."), this);
     auto *save = new QPushButton(QStringLiteral("&Save As..."), this);
-    auto *ok = new QPushButton(QStringLiteral("&OK"), this);
-    auto *cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    m_ok = new QPushButton(QStringLiteral("&OK"), this);
+    m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    QPushButton *ok = m_ok, *cancel = m_cancel;
     auto *note = new QLabel(QStringLiteral("Note:               To change font properties, select "
                                            "part of the text first, then change the font "
                                            "properties of the selected item "),

@@ -5,6 +5,7 @@
 class QComboBox;
 class QFontComboBox;
 class QLabel;
+class QPushButton;
 class QSpinBox;
 class QTextCharFormat;
 class QTextEdit;
@@ -50,6 +51,8 @@ public:
     QToolButton *copyButton() const { return m_copy; }
     QToolButton *pasteButton() const { return m_paste; }
     QToolButton *undoButton() const { return m_undo; }
+    QPushButton *okButton() const { return m_ok; }
+    QPushButton *cancelButton() const { return m_cancel; }
 
 private:
     // To the selection when there is one, else to what is typed next.
@@ -75,6 +78,8 @@ private:
     QToolButton *m_copy;
     QToolButton *m_paste;
     QToolButton *m_undo;
+    QPushButton *m_ok;
+    QPushButton *m_cancel;
 };
 
 // The rich text of a rich edit object or a report's rich text element.

@@ -597,8 +597,10 @@ void TViewItemsForm::AssociatedListViewClick()
         return;
     // Copied first and put in place only when every row copied, so that a
     // failing copy leaves the node's rows as they were.
+    // The editor put new props in place of the ones it was given.
+    auto *edited = dynamic_cast<TAuListViewProps *>(temporary->Properties.get());
     OwnedList<TListViewItem> copies;
-    if (!CopyListItems(rows->Items, copies))
+    if (!edited || !CopyListItems(edited->Items, copies))
         return;
     for (TListViewItem &row : copies)
         row.TreeNode = nullptr;
