@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
@@ -170,7 +171,6 @@ TViewItemsForm::TViewItemsForm(TAuObject &object, const ViewItemsOptions &option
                 m_list->setImageList(imagesOf(*p));
         }
 
-    control->applyProps();
     if (m_list) {
         // The stream does not carry the rows' links to tree nodes.
         auto *own = dynamic_cast<TAuListViewProps *>(object.Properties.get());
@@ -178,8 +178,8 @@ TViewItemsForm::TViewItemsForm(TAuObject &object, const ViewItemsOptions &option
         if (own && mine)
             for (std::size_t i = 0; i < mine->Items.size() && i < own->Items.size(); ++i)
                 mine->Items[i].TreeNode = own->Items[i].TreeNode;
-        m_list->Rebuild();
     }
+    control->applyProps();
     if (m_isImageList) {
         if (m_tree)
             m_tree->UpdateItemImageIndexes();
@@ -621,13 +621,22 @@ bool TViewItemsForm::run()
     m_ok_ = false;
     m_changed = false;
     exec();
-    if (!m_ok_ || !m_changed)
+    return m_ok_ && m_changed && writeBack();
+}
+
+bool TViewItemsForm::writeBack()
+{
+    // The private props were read from the object's stored form and only
+    // edited since: they take the object's place whole, after the private
+    // view has let go of their records.
+    auto fresh = ObjectCodec().create(m_object.ObjectType);
+    if (!fresh)
         return false;
-    // Copied first; the object keeps its props when the copy fails.
-    std::unique_ptr<TObjectProps> result = copyProps(m_object.ObjectType, props());
-    if (!result)
-        return false;
-    m_object.Properties = std::move(result);
+    {
+        const QSignalBlocker quiet(view());
+        view()->clear();
+    }
+    m_object.Properties = std::exchange(m_record->Properties, std::move(fresh));
     return true;
 }
 

@@ -48,6 +48,9 @@ public:
 
     // Runs modally; writes back and returns true after OK with changes.
     bool run();
+    // The private props become the object's (once; the form shows nothing
+    // afterwards). False, the object untouched, when that cannot be done.
+    bool writeBack();
 
     bool isTree() const { return m_tree != nullptr; }
     bool IsImageList() const { return m_isImageList; }
