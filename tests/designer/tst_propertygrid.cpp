@@ -10,10 +10,12 @@
 #include "editors/imageeditorform.h"
 #include "editors/menueditorform.h"
 #include "editors/modaldriver.h"
+#include "editors/viewitemsform.h"
 #include "host/autorunform.h"
 #include "host/objectfactory.h"
 #include "model/appstate.h"
 #include "model/projectops.h"
+#include "objects/props/listprops.h"
 #include "objects/props/objectcodec.h"
 #include "objects/props/typeregistry.h"
 #include "platform/messagebox.h"
@@ -635,6 +637,21 @@ private slots:
         QVERIFY(button->PopupMenu.isEmpty());
         QCOMPARE(grid()->cellText("PopupMenu"), QStringLiteral("[None]"));
         QVERIFY(m_messages.isEmpty());
+    }
+
+    // The item editor's OK is one command: undo gives the page's bytes back.
+    void listItemsRowIsOneCommand()
+    {
+        TAuObject *list = addObject(otListView, QRect(16, 16, 120, 90));
+        select(*list);
+        const QByteArray before = pageBytes();
+        testing::WhenModal<TViewItemsForm>([](TViewItemsForm &f) {
+            f.addItemButton()->click();
+            f.okButton()->click();
+        });
+        QVERIFY(grid()->openDialog(grid()->rowNamed("Items")));
+        QCOMPARE(static_cast<TAuListViewProps &>(*list->Properties).Items.size(), 1u);
+        checkUndoRedo(before);
     }
 
     // An editor's OK is one command; undo gives the object back as it was.
