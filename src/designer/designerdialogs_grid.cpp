@@ -2,6 +2,7 @@
 // DesignerDialogs.
 
 #include "common/graphics.h"
+#include "designer/designerdialogs_p.h"
 #include "designer/designsurface.h"
 #include "designer/mainform.h"
 #include "designer/texteditorform.h"
@@ -71,59 +72,9 @@ QString DesignerDialogs::folder(QWidget *parent, const QString &current)
     return QFileDialog::getExistingDirectory(parent, QString(), current);
 }
 
-bool DesignerDialogs::editPicture(QWidget *parent, TPicture &picture)
-{
-    const QString file = openFile(
-        parent, QStringLiteral("Pictures (*.bmp *.ico *.png *.jpg *.jpeg *.gif *.wmf *.emf)"));
-    const QString className = PictureClassForFile(file);
-    if (file.isEmpty() || className.isEmpty())
-        return false;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) {
-        platform::ShowMessage(f.errorString(), QStringLiteral("Error"),
-                              platform::MessageIcon::Error);
-        return false;
-    }
-    picture.ClassName = className;
-    picture.Data = f.readAll();
-    return true;
-}
-
-std::optional<double> DesignerDialogs::dateTime(QWidget *parent, double current, bool withTime)
-{
-    QDialog dialog(parent);
-    dialog.setWindowTitle(withTime ? QStringLiteral("Date and Time") : QStringLiteral("Date"));
-    auto *edit = new QDateTimeEdit(&dialog);
-    const QDateTime base(QDate(1899, 12, 30), QTime(0, 0));
-    edit->setDateTime(base.addMSecs(qint64(current * 86400000.0)));
-    edit->setCalendarPopup(true);
-    if (!withTime)
-        edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    auto *layout = new QVBoxLayout(&dialog);
-    layout->addWidget(edit);
-    layout->addWidget(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    const double days = double(base.msecsTo(edit->dateTime())) / 86400000.0;
-    return withTime ? days : std::floor(days);
-}
-
 bool DesignerDialogs::tableNames(QWidget *, const QString &, QStringList &)
 {
     return notAvailable(QString());
-}
-
-bool DesignerDialogs::editMenu(QWidget *, OwnedList<TMenuItemData> &, const QString &summary)
-{
-    return notAvailable(summary);
-}
-
-bool DesignerDialogs::editStatusBar(QWidget *, TPageData &, const QString &summary)
-{
-    return notAvailable(summary);
 }
 
 bool DesignerDialogs::editDatabase(QWidget *, const QString &summary)
@@ -165,8 +116,12 @@ bool DesignerDialogs::editChart(QWidget *, TAuObject &, const QString &, const Q
     return notAvailable(summary);
 }
 
-bool DesignerDialogs::editItems(QWidget *, TAuObject &, const QString &, const QString &summary)
+bool DesignerDialogs::editItems(QWidget *parent, TAuObject &object, const QString &rowName,
+                                const QString &summary)
 {
+    // List and tree items, columns, image lists and rich text.
+    if (std::optional<bool> done = EditItemRow(parent, object, rowName))
+        return *done;
     return notAvailable(summary);
 }
 

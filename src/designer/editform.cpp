@@ -3,6 +3,7 @@
 #include "common/clipboardstream.h"
 #include "designer/cdfoldertab.h"
 #include "designer/mainform.h"
+#include "designer/propertygrid.h"
 #include "host/autorunform.h"
 #include "host/pageview.h"
 #include "model/appstate.h"
@@ -221,6 +222,10 @@ TAuObject *TEditForm::GetTopParentObject(int x, int y)
 
 void TEditForm::UpdateForm()
 {
+    // The menu and status bar as the page shows them, after an editor or an
+    // undo changed them; their clicks do nothing while the page is edited.
+    m_host.view()->buildMenu(m_host.page().MainMenu, [](TMenuItemData &) {});
+    m_host.view()->buildStatusBar(m_host.page());
     m_mirrored = nullptr;
     DoRefresh(false);
 }
@@ -1086,9 +1091,7 @@ void TEditForm::endDragCommand()
     undoStack()->push(new GeometryCommand(*this, text, std::move(changed)));
 }
 
-// A click on the mirrored menu strip or status bar opens its editor; until
-// those editors exist the user is told so instead of the click selecting
-// nothing.
+// A click on the mirrored menu strip or status bar opens its editor.
 bool TEditForm::openFrameEditor(const QPoint &pos)
 {
     const QPoint at = pos - QPoint(m_border, m_border + m_captionHeight);
@@ -1096,15 +1099,15 @@ bool TEditForm::openFrameEditor(const QPoint &pos)
         return w && w->isVisible() &&
                QRect(w->mapTo(&m_host, QPoint(0, 0)), w->size()).contains(at);
     };
-    QString editor;
+    QString binding;
     if (hit(m_host.menuBar()))
-        editor = QStringLiteral("The menu editor is not available yet.");
+        binding = QStringLiteral("@menubar");
     else if (hit(m_host.statusBar()))
-        editor = QStringLiteral("The status bar editor is not available yet.");
+        binding = QStringLiteral("@statuspanels");
     else
         return false;
-    platform::ShowMessage(editor, QStringLiteral("Information"),
-                          platform::MessageIcon::Information);
+    if (TPropertyGrid *grid = m_main.propertyGrid())
+        grid->editPageList(binding);
     return true;
 }
 

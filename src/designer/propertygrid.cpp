@@ -217,6 +217,33 @@ QByteArray pageBlock(const TPageData &page)
     return block;
 }
 
+bool TPropertyGrid::editPageList(const QString &binding)
+{
+    GridTarget t;
+    if (!targetFor(kPage, {}, t))
+        return false;
+    const QByteArray before = pageBlock(*t.page);
+    DesignerDialogs &d = m_main.dialogs();
+    const bool changed = binding == QLatin1String("@menubar")
+                             ? d.editMenu(this, t.page->MainMenu, QString())
+                             : d.editStatusBar(this, *t.page, QString());
+    if (!changed)
+        return false;
+    TEditForm *surface = m_main.editForm();
+    QByteArray after = pageBlock(*t.page);
+    if (surface && surface->undoStack() && after != before)
+        surface->undoStack()->push(new PageFieldsCommand(
+            *this,
+            binding == QLatin1String("@menubar") ? QStringLiteral("Change MenuBarItems")
+                                                 : QStringLiteral("Change StatusBarPanels"),
+            before, std::move(after)));
+    m_main.SetEditChanged(true);
+    if (surface)
+        surface->UpdateForm();
+    ShowProperties();
+    return true;
+}
+
 // --- Model --------------------------------------------------------------------------
 
 void PropertyGridModel::reset(QList<GridRow> rows, const GridTarget &target, bool web)

@@ -101,6 +101,9 @@ public:
     bool applyValue(int row, const QVariant &value, bool fromTyping = false);
     // The ellipsis of a dialog row.
     bool openDialog(int row);
+    // The page's menu bar ("@menubar") or status panels ("@statuspanels")
+    // editor, as the surface opens it: one undoable command when it changed.
+    bool editPageList(const QString &binding);
     // Sets (or with an empty one, clears) the picture of a picture row.
     bool applyPicture(int row, const TPicture &picture);
     // The names a dynamic row offers; a message and an empty list when the

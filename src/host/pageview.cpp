@@ -1,6 +1,10 @@
 #include "host/pageview.h"
 
+#include "common/shortcuts.h"
+#include "objects/widgets/picture.h"
+
 #include <QAction>
+#include <QActionGroup>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -9,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <map>
 
 namespace pw {
 
@@ -76,6 +81,12 @@ void PageView::buildMenu(OwnedList<TMenuItemData> &items,
                          const std::function<void(TMenuItemData &)> &onMenuItem)
 {
     m_menuBar->clear();
+    // The sub-menus and radio groups of the last build go with it (later:
+    // this may run from one of their own actions).
+    for (QObject *child : m_menuBar->children())
+        if (qobject_cast<QMenu *>(child) || qobject_cast<QActionGroup *>(child))
+            child->deleteLater();
+    std::map<std::pair<QWidget *, quint8>, QActionGroup *> groups;
     std::function<void(QWidget *, OwnedList<TMenuItemData> &)> build =
         [&](QWidget *into, OwnedList<TMenuItemData> &items) {
             for (TMenuItemData &item : items) {
@@ -98,7 +109,26 @@ void PageView::buildMenu(OwnedList<TMenuItemData> &items,
                 action->setVisible(item.Visible);
                 action->setCheckable(item.Checked || item.AutoCheck || item.RadioItem);
                 action->setChecked(item.Checked);
+                action->setShortcut(ShortCutToKeySequence(item.ShortCut));
+                if (!item.Bitmap.isEmpty())
+                    if (const QImage image = DecodePicture(item.Bitmap); !image.isNull())
+                        action->setIcon(QIcon(QPixmap::fromImage(image)));
+                if (item.Default) {
+                    QFont bold = action->font();
+                    bold.setBold(true);
+                    action->setFont(bold);
+                }
+                // Radio items of one group index in one menu exclude each other.
+                if (item.RadioItem) {
+                    QActionGroup *&group = groups[{into, item.GroupIndex}];
+                    if (!group)
+                        group = new QActionGroup(into);
+                    group->addAction(action);
+                }
                 TMenuItemData *data = &item;
+                if (item.AutoCheck || item.RadioItem)
+                    connect(action, &QAction::toggled, this,
+                            [data](bool on) { data->Checked = on; });
                 connect(action, &QAction::triggered, this,
                         [onMenuItem, data] { onMenuItem(*data); });
                 into->addAction(action);

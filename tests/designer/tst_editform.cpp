@@ -8,6 +8,9 @@
 #include "designer/editform.h"
 #include "designer/mainform.h"
 #include "designer/palette.h"
+#include "editors/menueditorform.h"
+#include "editors/modaldriver.h"
+#include "editors/statusbarform.h"
 #include "host/autorunform.h"
 #include "host/objectfactory.h"
 #include "host/pageview.h"
@@ -37,6 +40,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -685,11 +689,13 @@ private slots:
         QCOMPARE(pageBytes(), bytes);
     }
 
-    void menuStripAndStatusBarClicksSayTheirEditorIsNotThereYet()
+    // A click on the mirrored menu strip or status bar opens its editor; OK
+    // with a change is one command that undo takes back to the same bytes,
+    // Cancel is none.
+    void menuStripAndStatusBarClicksOpenTheirEditors()
     {
-        OwnedList<TMenuItemData> items;
-        items.append().Caption = QStringLiteral("File");
-        m_host->view()->buildMenu(items, [](TMenuItemData &) {});
+        m_host->page().MainMenu.append().Caption = QStringLiteral("&File");
+        m_host->view()->buildMenu(m_host->page().MainMenu, [](TMenuItemData &) {});
         m_host->page().StatusPanels.append().Text = QStringLiteral("Ready");
         m_host->page().StatusBarHeight = 19;
         m_host->view()->buildStatusBar(m_host->page());
@@ -705,13 +711,36 @@ private slots:
             QApplication::sendEvent(surface(), &e);
         };
         m_messages.clear();
+        testing::WhenModal<TMenuEditorForm>([](TMenuEditorForm &f) {
+            f.addRootButton()->click();
+            f.okButton()->click();
+        });
         press(m_host->menuBar());
-        press(m_host->statusBar());
-        QCOMPARE(m_messages,
-                 (QStringList{"Information\tThe menu editor is not available yet.",
-                              "Information\tThe status bar editor is not available yet."}));
+        QCOMPARE(m_host->page().MainMenu.size(), 2u);
+        QCOMPARE(m_host->page().MainMenu[0].Caption, QStringLiteral("&File"));
+        QCOMPARE(surface()->undoStack()->count(), 1);
+        surface()->undoStack()->undo();
         QCOMPARE(pageBytes(), bytes);
-        QCOMPARE(surface()->undoStack()->count(), 0);
+
+        testing::WhenModal<TStatusBarForm>([](TStatusBarForm &f) {
+            f.addButton()->click();
+            f.cancelButton()->click();
+        });
+        press(m_host->statusBar());
+        QCOMPARE(pageBytes(), bytes);
+        QCOMPARE(surface()->undoStack()->index(), 0);
+
+        // Clearing every panel hides the status bar.
+        testing::WhenModal<TStatusBarForm>([](TStatusBarForm &f) {
+            f.clearButton()->click();
+            f.okButton()->click();
+        });
+        press(m_host->statusBar());
+        QVERIFY(m_host->page().StatusPanels.isEmpty());
+        QVERIFY(m_host->statusBar()->isHidden());
+        surface()->undoStack()->undo();
+        QCOMPARE(pageBytes(), bytes);
+        QVERIFY(m_messages.isEmpty());
     }
 
     void eachPageKeepsItsHistoryAcrossReloads()

@@ -7,10 +7,15 @@
 #include "designer/editform.h"
 #include "designer/mainform.h"
 #include "designer/propertygrid.h"
+#include "editors/imageeditorform.h"
+#include "editors/menueditorform.h"
+#include "editors/modaldriver.h"
+#include "editors/viewitemsform.h"
 #include "host/autorunform.h"
 #include "host/objectfactory.h"
 #include "model/appstate.h"
 #include "model/projectops.h"
+#include "objects/props/listprops.h"
 #include "objects/props/objectcodec.h"
 #include "objects/props/typeregistry.h"
 #include "platform/messagebox.h"
@@ -22,6 +27,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -66,6 +72,12 @@ struct FakeDialogs : DesignerDialogs
         if (linesOk)
             lines = linesAnswer;
         return linesOk;
+    }
+    // The picture editor's Load with the scripted file, confirmed at once.
+    bool editPicture(QWidget *, TPicture &picture) override
+    {
+        QString error;
+        return !fileAnswer.isEmpty() && LoadPictureFile(fileAnswer, picture, error);
     }
 };
 
@@ -591,14 +603,55 @@ private slots:
         QCOMPARE(book->Objects.size(), sheets);
     }
 
-    void laterEditorsShowTheirSummary()
+    // The pop-up menu row opens the menu editor: Cancel changes nothing, OK
+    // with items is one command, and a menu left without items is gone.
+    void popupMenuRowOpensTheMenuEditor()
     {
         TAuObject *button = addObject(otStandardButton, QRect(16, 16, 80, 24));
+        const QString name = button->ObjectName;
         select(*button);
+        const QByteArray before = pageBytes();
+        testing::WhenModal<TMenuEditorForm>([](TMenuEditorForm &f) {
+            f.addRootButton()->click();
+            f.cancelButton()->click();
+        });
         QVERIFY(!grid()->openDialog(grid()->rowNamed("PopupMenu")));
-        QCOMPARE(m_messages,
-                 QStringList{"Information\t[None]\n\nThis editor is not available yet."});
         QCOMPARE(surface()->undoStack()->count(), 0);
+        testing::WhenModal<TMenuEditorForm>([](TMenuEditorForm &f) {
+            f.addRootButton()->click();
+            f.okButton()->click();
+        });
+        QVERIFY(grid()->openDialog(grid()->rowNamed("PopupMenu")));
+        QCOMPARE(grid()->cellText("PopupMenu"), QStringLiteral("[Items]"));
+        checkUndoRedo(before);
+        // Undo and redo made the records anew.
+        button = root().findDescendant(name, apstScript);
+        QVERIFY(button);
+        select(*button);
+        testing::WhenModal<TMenuEditorForm>([](TMenuEditorForm &f) {
+            f.tree()->setCurrentItem(f.tree()->topLevelItem(0));
+            f.deleteButton()->click();
+            f.okButton()->click();
+        });
+        QVERIFY(grid()->openDialog(grid()->rowNamed("PopupMenu")));
+        QVERIFY(button->PopupMenu.isEmpty());
+        QCOMPARE(grid()->cellText("PopupMenu"), QStringLiteral("[None]"));
+        QVERIFY(m_messages.isEmpty());
+    }
+
+    // The item editor's OK is one command: undo gives the page's bytes back.
+    void listItemsRowIsOneCommand()
+    {
+        TAuObject *list = addObject(otListView, QRect(16, 16, 120, 90));
+        select(*list);
+        const QByteArray before = pageBytes();
+        testing::WhenModal<TViewItemsForm>([](TViewItemsForm &f) {
+            f.addItemButton()->click();
+            f.okButton()->click();
+        });
+        QVERIFY(grid()->openDialog(grid()->rowNamed("Items")));
+        QCOMPARE(static_cast<TAuListViewProps &>(*list->Properties).Items.size(), 1u);
+        checkUndoRedo(before);
     }
 
     // An editor's OK is one command; undo gives the object back as it was.

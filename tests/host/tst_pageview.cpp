@@ -1,10 +1,15 @@
 // The page view on its own, as the design surface and the preview use it:
 // the panel and its objects in the scroll box, the menu, the status bar.
 
+#include "common/shortcuts.h"
 #include "host/pageview.h"
 #include "objects/props/objectcodec.h"
+#include "support/waitfor.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -80,6 +85,56 @@ TEST(PageView, MenuItemsCallBackAndStatusPanelsShowText)
     for (const QLabel *label : view.statusBar()->findChildren<QLabel *>())
         texts << label->text();
     EXPECT_EQ(texts, (QStringList{"one", "changed"}));
+}
+
+// What the menu editor sets reaches the page: a shortcut runs its item, a
+// picture shows, radio items of one group exclude each other, the default
+// item is bold.
+TEST(PageView, MenuItemShortcutsPicturesRadioGroupsAndDefault)
+{
+    NoEvents sink;
+    PageView view(&sink, false);
+    TPageData page;
+    TMenuItemData &file = page.MainMenu.append();
+    file.Caption = QStringLiteral("&File");
+    TMenuItemData &save = file.Items.append();
+    save.Caption = QStringLiteral("&Save");
+    save.ShortCut = scCtrl | 'S';
+    save.Default = true;
+    QImage red(8, 8, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    QBuffer buffer(&save.Bitmap.Data);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    save.Bitmap.ClassName = QStringLiteral("TPngImage");
+    for (const char *caption : {"One", "Two"}) {
+        TMenuItemData &radio = file.Items.append();
+        radio.Caption = QString::fromLatin1(caption);
+        radio.RadioItem = true;
+        radio.GroupIndex = 3;
+    }
+    file.Items[1].Checked = true;
+    QStringList triggered;
+    view.buildMenu(page.MainMenu, [&](TMenuItemData &item) { triggered << item.Caption; });
+    view.buildMenu(page.MainMenu, [&](TMenuItemData &item) { triggered << item.Caption; });
+    QMenu *fileMenu = view.menuBar()->actions().first()->menu();
+    ASSERT_TRUE(fileMenu);
+    const QList<QAction *> actions = fileMenu->actions();
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_EQ(actions[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    EXPECT_FALSE(actions[0]->icon().isNull());
+    EXPECT_TRUE(actions[0]->font().bold());
+    actions[2]->trigger();
+    EXPECT_FALSE(actions[1]->isChecked());
+    EXPECT_FALSE(file.Items[1].Checked);
+    EXPECT_TRUE(file.Items[2].Checked);
+
+    view.show();
+    view.activateWindow();
+    PW_WAIT_UNTIL(QApplication::activeWindow() == &view);
+    triggered.clear();
+    QTest::keyClick(&view, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(triggered, QStringList{"&Save"});
 }
 
 } // namespace
