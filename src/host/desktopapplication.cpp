@@ -3,6 +3,7 @@
 #include "database/generalform.h"
 #include "host/autorunform.h"
 #include "host/loginform.h"
+#include "host/systemmethods.h"
 #include "model/appstate.h"
 #include "platform/messagebox.h"
 #include "platform/shell.h"
@@ -38,7 +39,9 @@ protected:
 
 DesktopApplication::DesktopApplication(AppState &state)
     : m_state(state), m_session(state, &m_boxes), m_executor(m_session, &m_catalog)
-{}
+{
+    AddDesktopSystemMethods(m_catalog);
+}
 
 DesktopApplication::~DesktopApplication()
 {
@@ -245,9 +248,18 @@ MessageAnswer DesktopApplication::showMessage(const QString &text, const QString
 
 void DesktopApplication::shellExecute(const ShellRequest &request)
 {
-    // The command ignores the shell's result.
-    if (!request.file.isEmpty())
-        platform::ShellOpen(request.file, request.arguments, request.folder, request.wait);
+    // The command has no result to give: a failure is said instead.
+    if (request.file.isEmpty())
+        return;
+    if (shellExecuteResult(request) <= 32)
+        showActionError(QStringLiteral("Could not open \"%1\".").arg(request.file));
+}
+
+int DesktopApplication::shellExecuteResult(const ShellRequest &request)
+{
+    if (request.file.isEmpty())
+        return platform::kShellFileNotFound;
+    return platform::ShellOpen(request.file, request.arguments, request.folder, request.wait);
 }
 
 void DesktopApplication::databaseCommand(TCommandType command, const QString &connection)

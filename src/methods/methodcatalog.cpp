@@ -14,6 +14,8 @@ MethodCatalog::MethodCatalog()
     families::addRegistryMethods(*this);
     families::addSystemMethods(*this);
     families::addVariableListMethods(*this);
+    families::addPageMethods(*this);
+    families::addShellMethods(*this);
 }
 
 void MethodCatalog::invoke(Host &host, const MethodCall &call)
@@ -45,7 +47,10 @@ void MethodCatalog::Invoke(Host &host, int familyCode, const QString &methodName
         return;
     MethodContext context(host, arguments, methodName, web, HasObjectRow(familyCode));
     if (generic) {
-        if (context.object())
+        // A placed object of a page without windows has no control to refer to.
+        const MethodTarget::Kind kind = arguments.target().kind();
+        if (kind == MethodTarget::Kind::Object || kind == MethodTarget::Kind::MenuItem ||
+            context.object())
             m_generic(context, familyCode);
         return;
     }
