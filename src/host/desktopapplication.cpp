@@ -176,7 +176,7 @@ ActionHost *DesktopApplication::openPage(int index, PageOpenMode mode, bool anyK
     if (mode == PageOpenMode::FullScreenBackground)
         if (TAutoRunForm *main = mainPage(); main && main != form)
             main->raise();
-    return nullptr;
+    return form;
 }
 
 void DesktopApplication::releasePage(ActionHost *closedModalPage)

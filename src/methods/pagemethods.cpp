@@ -246,10 +246,11 @@ void addPageMethods(MethodCatalog &catalog)
     add(mfApp, "ShowForm",
         [](MethodContext &c) { openPage(c, PageOpenMode::Normal, false, 0, 1); });
     add(mfApp, "ShowSplashScreen", [](MethodContext &c) {
+        // Omitted, unreadable or negative: the default time.
         qint32 ms = 3000;
-        if (c.present(1) && !c.readInteger(1, ms))
+        if (c.present(1) && (!c.readInteger(1, ms) || ms < 0))
             ms = 3000;
-        openPage(c, PageOpenMode::Modal, true, qMax(0, ms), -1);
+        openPage(c, PageOpenMode::Modal, true, ms, -1);
     });
     add(mfApp, "ShowBackground",
         [](MethodContext &c) { openPage(c, PageOpenMode::FullScreenBackground, false, 0, -1); });

@@ -411,6 +411,37 @@ TEST(ShellFamily, WindowsAreLookedUpByTheHost)
     EXPECT_EQ(page.number("h"), 0);
 }
 
+// --- What an action keeps between its calls ---------------------------------------------
+
+TEST(CallPlans, FollowTheVariablesAndBodiesOfEachRun)
+{
+    SystemPage page;
+    TVariable &first = page.local(QStringLiteral("s"), vtString);
+    first.StringValue = QStringLiteral("abc");
+    page.local(QStringLiteral("n"), vtInteger, 3);
+    TAuAction &loop = act(page.event, ctLoop, QStringLiteral("n"));
+    act(loop.Actions1, ctCallMethod, {}, QStringLiteral("Delete"), QStringLiteral("s\r\n1\r\n1"),
+        mfString);
+    page.sys(mfString, "UpperCase", {"s"});
+    page.run();
+    EXPECT_EQ(first.StringValue, QString());
+
+    // Another variable of that name: the same actions find it.
+    first.StringValue = QStringLiteral("abcd");
+    first.VarName = QStringLiteral("old");
+    page.local(QStringLiteral("s"), vtString).StringValue = QStringLiteral("wxyz");
+    page.run();
+    EXPECT_EQ(first.StringValue, QStringLiteral("abcd"));
+    EXPECT_EQ(page.var("s").StringValue, QStringLiteral("Z"));
+
+    // A body added later replaces the one found before.
+    page.catalog.setBody(mfString, QStringLiteral("UpperCase"),
+                         [](MethodContext &c) { c.writeString(0, QStringLiteral("new body")); });
+    page.run();
+    EXPECT_EQ(page.var("s").StringValue, QStringLiteral("new body"));
+    EXPECT_EQ(page.host.errors, QStringList());
+}
+
 // --- Calls that call themselves ---------------------------------------------------------
 
 TEST(SelfCalls, EndWithTheNestingErrorInsteadOfTheStack)
