@@ -4,6 +4,8 @@
 #include "host/systemmethods.h"
 #include "methods/catalog.h"
 #include "methods/methodcatalog.h"
+#include "objects/props/objectcodec.h"
+#include "platform/messagebox.h"
 #include "support/waitfor.h"
 
 #include <QApplication>
@@ -209,6 +211,50 @@ TEST(DesktopShell, FindsWindowsByTitleAndLooksTheirNumbersUpAgain)
     act(again, ctCallMethod, {}, QStringLiteral("SetForegroundWindow"),
         QString::number(handle.IntValue), mfShell);
     PageExecutor().RunEvent(again, app); // nothing to raise, nothing read
+}
+
+// Form.SetVisible hides and shows the window again without its show list;
+// SetCaption is the window's title.
+TEST(DesktopPage, ShownAgainWithoutItsShowList)
+{
+    AppState &state = App();
+    state.Project = TAutoRunProject();
+    state.Project.AppScriptType = apstScript;
+    state.IsDesigner = false;
+    PageExecutor().session().restart();
+    QStringList messages;
+    platform::SetMessageHandler([&](const platform::MessageRequest &r) {
+        messages << r.text;
+        return platform::MessageResult::Ok;
+    });
+    TPageData data;
+    data.FormFade = false;
+    data.PanelObject->Properties = ObjectCodec().create(otPanel);
+    act(data.OnShowActions, ctMessage, QStringLiteral("shown")).OptionInt = 1;
+    TAutoRunForm page(state, PageExecutor());
+    page.LoadPageData(std::move(data), false);
+    page.show();
+    PW_WAIT_UNTIL(messages.size() == 1);
+
+    TAuActions event;
+    act(event, ctCallObjectMethod, QStringLiteral("form"), QStringLiteral("SetVisible"),
+        QStringLiteral("self\r\nfalse"));
+    PageExecutor().RunEvent(event, page);
+    EXPECT_FALSE(page.isVisible());
+    TAuActions again;
+    act(again, ctCallObjectMethod, QStringLiteral("form"), QStringLiteral("SetVisible"),
+        QStringLiteral("self\r\ntrue"));
+    act(again, ctCallObjectMethod, QStringLiteral("form"), QStringLiteral("SetCaption"),
+        QStringLiteral("self\r\n'New title'"));
+    PageExecutor().RunEvent(again, page);
+    EXPECT_TRUE(page.isVisible());
+    EXPECT_EQ(page.windowTitle(), QStringLiteral("New title"));
+    bool later = false;
+    QTimer::singleShot(50, [&] { later = true; });
+    PW_WAIT_UNTIL(later);
+    EXPECT_EQ(messages, QStringList{"shown"});
+    platform::SetMessageHandler({});
+    state.Project = TAutoRunProject();
 }
 
 } // namespace
