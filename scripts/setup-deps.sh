@@ -29,6 +29,8 @@ packages=(
     # reports: the spreadsheet writer, and the readers the tests check exports with
     libxlsxwriter-dev
     libwmf-bin poppler-utils python3-xlrd unrtf
+    # the Shell methods: printing (lp) and a file's associated program (xdg-mime)
+    cups-client xdg-utils
 )
 
 missing=()

@@ -101,6 +101,8 @@ struct TActionCache
     OperandCache operands[3];
     FastOperation fast;
     TargetCache target;
+    // What the method catalog keeps about a method call (its own type).
+    std::shared_ptr<void> method;
 };
 
 // Makes the fast form from the operand slots that the full operation filled;

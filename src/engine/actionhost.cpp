@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <atomic>
+
 namespace pw {
 
 ShellTarget ShellTargetOf(const QString &file)
@@ -20,7 +22,26 @@ ShellTarget ShellTargetOf(const QString &file)
 
 ActionHost::ActionHost() : m_objectsGeneration(NewGeneration()) {}
 
-ActionHost::~ActionHost() = default;
+namespace {
+std::atomic<void (*)(const ActionHost *)> g_hostGone{nullptr};
+} // namespace
+
+void SetActionHostGoneHook(void (*hook)(const ActionHost *))
+{
+    g_hostGone = hook;
+}
+
+ActionHost::~ActionHost()
+{
+    if (auto *hook = g_hostGone.load())
+        hook(this);
+}
+
+int ActionHost::shellExecuteResult(const ShellRequest &request)
+{
+    shellExecute(request);
+    return 42;
+}
 
 void ActionHost::objectsChanged()
 {

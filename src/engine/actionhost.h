@@ -152,7 +152,7 @@ public:
     // --- Navigation and windows --------------------------------------------
     // Opens a page of the project. Modal: returns when the page has closed,
     // with the closed page (the caller releases it with releasePage). Others
-    // return null; the page host owns the window.
+    // return the opened page, or null; the page host owns the window.
     virtual ActionHost *openPage(int index, PageOpenMode mode, bool anyKeyCloses,
                                  int closeAfterMs) = 0;
     virtual void releasePage(ActionHost *closedModalPage) = 0;
@@ -173,6 +173,30 @@ public:
     // A web page shows the text in the browser (ctMessage, grid paging
     // notices): no caption, no answer. Hosts without a browser show nothing.
     virtual void showBrowserMessage(const QString & /*text*/) {}
+
+    // A shell request with the shell's result code: above 32 when the file was
+    // opened or started, else 2, 3, 5 or 31. By default the request goes to
+    // shellExecute and counts as done.
+    virtual int shellExecuteResult(const ShellRequest &request);
+    // Top-level windows of the program by title: a handle of the host's own
+    // numbering (0 when there is none), never a pointer.
+    virtual qint32 findWindow(const QString & /*title*/) { return 0; }
+    virtual void setForegroundWindow(qint32 /*handle*/) {}
+
+    // --- The page as the App and Form methods see it -------------------------
+    virtual QString pageCaption() const { return {}; }
+    virtual void setPageCaption(const QString & /*caption*/) {}
+    // Shows or hides the page's window without running its show actions.
+    virtual void setPageVisible(bool /*visible*/) {}
+    // The answer the page's close query gives from now on.
+    virtual void setCloseQueryAnswer(bool /*canClose*/) {}
+    // Runs the custom method of that name (the page's, then the project's);
+    // false when there is none.
+    virtual bool callCustomMethod(const QString & /*name*/) { return false; }
+    // Clicks a menu item of the page: its click actions run.
+    virtual void clickMenuItem(TMenuItemData & /*item*/) {}
+    // The application's main page; null when there is none.
+    virtual ActionHost *mainPageHost() { return nullptr; }
 
     // --- Objects ------------------------------------------------------------
     // The run-time state of a page object (objectstate.h); null when the
@@ -215,6 +239,10 @@ private:
     quint64 m_objectsGeneration = 0;
     int m_runDepth = 0;
 };
+
+// Called with the address of every page host as it goes: the method layer
+// forgets the objects the page handed out. One hook per process.
+void SetActionHostGoneHook(void (*hook)(const ActionHost *host));
 
 // Applies a setting command to a menu item's record: enabled, visible,
 // caption, checked. False for settings a menu item does not have.

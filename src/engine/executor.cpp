@@ -695,6 +695,15 @@ void Executor::setObject(TAuAction &action, ActionHost &page)
 
 // --- Method calls -------------------------------------------------------------------
 
+std::shared_ptr<void> *Executor::methodCache(TAuAction &action, ActionHost &host)
+{
+    if (!mayCache(host))
+        return nullptr;
+    if (!action.Cache)
+        action.Cache = std::make_shared<TActionCache>();
+    return &action.Cache->method;
+}
+
 void Executor::callObjectMethod(TAuAction &action, ActionHost &page, TVariable *locals)
 {
     const Target t = findTarget(action, action.Param1, page, true);
@@ -738,6 +747,7 @@ void Executor::callObjectMethod(TAuAction &action, ActionHost &page, TVariable *
     call.argumentText = action.Param3;
     call.locals = locals;
     call.web = page.runMode() == RunMode::Web;
+    call.cache = methodCache(action, page);
     if (!m_methods) {
         RaiseActionError(page, QStringLiteral("Method calls are not available in this program."));
         return;
@@ -757,6 +767,7 @@ void Executor::callMethod(TAuAction &action, ActionHost &host, TVariable *locals
     call.argumentText = action.Param3;
     call.locals = locals;
     call.web = host.runMode() == RunMode::Web;
+    call.cache = methodCache(action, host);
     m_methods->invoke(host, call);
 }
 

@@ -106,6 +106,9 @@ private:
     void setObject(TAuAction &action, ActionHost &page);
     void callObjectMethod(TAuAction &action, ActionHost &page, TVariable *locals);
     void callMethod(TAuAction &action, ActionHost &host, TVariable *locals);
+    // The action's slot for the method catalog's plan of the call; null when
+    // the host's actions may not keep one.
+    std::shared_ptr<void> *methodCache(TAuAction &action, ActionHost &host);
     void ifThenElse(TAuAction &action, ActionHost &host, ActionHost *modal, TVariable *locals);
     void whileDo(TAuAction &action, ActionHost &host, TVariable *locals);
     void loop(TAuAction &action, ActionHost &host, TVariable *locals);

@@ -1,6 +1,8 @@
 #include "engine/headlesshost.h"
 
+#include "engine/executor.h"
 #include "objects/props/typeregistry.h"
+#include "storage/records.h"
 
 #include <QDateTime>
 
@@ -145,14 +147,53 @@ ActionHost *HeadlessHost::openPage(int index, PageOpenMode mode, bool anyKeyClos
                .arg(QLatin1String(modes[static_cast<int>(mode)]), pageName(index),
                     anyKeyCloses ? QStringLiteral(" anykey") : QString(),
                     closeAfterMs > 0 ? QStringLiteral(" after %1").arg(closeAfterMs) : QString()));
-    if (mode != PageOpenMode::Modal)
-        return nullptr;
     auto page = std::make_unique<HeadlessHost>(m_session, index, m_mode);
     page->m_parent = this;
+    page->executor = executor;
+    if (mode != PageOpenMode::Modal) {
+        m_shown.push_back(std::move(page));
+        return m_shown.back().get();
+    }
     page->m_modal = true;
     page->m_formResult = modalResults.isEmpty() ? 0 : modalResults.takeFirst();
     m_openModal.push_back(std::move(page));
     return m_openModal.back().get();
+}
+
+int HeadlessHost::shellExecuteResult(const ShellRequest &request)
+{
+    shellExecute(request);
+    return shellResults.isEmpty() ? 42 : shellResults.takeFirst();
+}
+
+void HeadlessHost::setPageCaption(const QString &text)
+{
+    caption = text;
+    record(QStringLiteral("caption ") + text);
+}
+
+void HeadlessHost::setPageVisible(bool visible)
+{
+    record(visible ? QStringLiteral("visible") : QStringLiteral("hidden"));
+}
+
+void HeadlessHost::setCloseQueryAnswer(bool answer)
+{
+    canClose = answer;
+    record(answer ? QStringLiteral("can close") : QStringLiteral("cannot close"));
+}
+
+bool HeadlessHost::callCustomMethod(const QString &name)
+{
+    return executor && executor->CallCustomMethod(name, *this);
+}
+
+void HeadlessHost::clickMenuItem(TMenuItemData &item)
+{
+    record(QStringLiteral("click ") + item.Caption);
+    TAuActions list;
+    if (executor && UnpackItemActions(item.Hint, list))
+        executor->RunEvent(list, *this);
 }
 
 void HeadlessHost::releasePage(ActionHost *closedModalPage)

@@ -14,6 +14,8 @@
 
 namespace pw {
 
+class Executor;
+
 // The databases of a headless page, supplied by the database layer
 // (database/headlessdatabase.h); without them the defaults say that
 // databases are not available.
@@ -108,6 +110,14 @@ public:
     std::optional<bool> dataSetState(TAuObject &dataSet, DataSetQuery query) override;
     std::optional<bool> databaseConnected(const QString &connection) override;
     HeadlessDatabases *databases = nullptr; // not owned
+    int shellExecuteResult(const ShellRequest &request) override;
+    QString pageCaption() const override { return caption; }
+    void setPageCaption(const QString &text) override;
+    void setPageVisible(bool visible) override;
+    void setCloseQueryAnswer(bool answer) override;
+    bool callCustomMethod(const QString &name) override;
+    void clickMenuItem(TMenuItemData &item) override;
+    ActionHost *mainPageHost() override { return mainPage; }
 
     HeadlessObjectState &stateOf(TAuObject &object);
     void setModal(bool modal) { m_modal = modal; }
@@ -129,6 +139,13 @@ public:
     QList<qint32> modalResults;
     // Whether the application has a main page that closeMainPage can close.
     bool hasMainPage = false;
+    ActionHost *mainPage = nullptr; // what GetMainForm answers; not owned
+    // Runs custom methods and menu clicks when set; not owned.
+    Executor *executor = nullptr;
+    // The codes the coming shell requests give (default 42, done).
+    QList<int> shellResults;
+    QString caption;
+    bool canClose = true; // the close query's answer
 
     QStringList log;
     QStringList errors;
@@ -148,6 +165,7 @@ private:
     qint32 m_formResult = 0;
     std::unordered_map<const TAuObject *, HeadlessObjectState> m_objects;
     std::vector<std::unique_ptr<HeadlessHost>> m_openModal;
+    std::vector<std::unique_ptr<HeadlessHost>> m_shown; // pages opened without waiting
     HeadlessHost *m_parent = nullptr;
 };
 

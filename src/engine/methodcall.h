@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace pw {
 
 class ActionHost;
@@ -82,6 +84,9 @@ struct MethodCall
     // variables; then the host's page and project variables.
     TVariable *locals = nullptr;
     bool web = false;
+    // The calling action's slot for what the catalog keeps between its runs
+    // (the method found, the arguments resolved); null: nothing is kept.
+    std::shared_ptr<void> *cache = nullptr;
 };
 
 // The method catalog as the executor sees it. The methods layer implements

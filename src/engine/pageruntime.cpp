@@ -4,6 +4,7 @@
 #include "engine/targets.h"
 #include "model/appstate.h"
 #include "model/projectops.h"
+#include "storage/records.h"
 
 #include <QSet>
 
@@ -184,6 +185,19 @@ void PageRuntime::closing()
 }
 
 // --- Named lists and lookups ----------------------------------------------------------
+
+bool PageRuntime::callCustomMethod(const QString &name)
+{
+    return running() && m_executor.CallCustomMethod(name, *this);
+}
+
+void PageRuntime::clickMenuItem(TMenuItemData &item)
+{
+    // A fresh list each time, as a click of the menu runs it.
+    TAuActions list;
+    if (UnpackItemActions(item.Hint, list) && running())
+        runList(list);
+}
 
 bool PageRuntime::CallCustomMethod(const QString &name)
 {

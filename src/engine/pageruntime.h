@@ -137,6 +137,11 @@ public:
     void setFormResult(qint32 result) override { m_formResult = result; }
     void goToPage(int index) override;
     void closePage() override;
+    QString pageCaption() const override { return m_page.Caption; }
+    void setPageCaption(const QString &caption) override { m_page.Caption = caption; }
+    void setCloseQueryAnswer(bool canClose) override { OnCloseQuery_CanClose = canClose; }
+    bool callCustomMethod(const QString &name) override;
+    void clickMenuItem(TMenuItemData &item) override;
 
 protected:
     // --- The window's part -------------------------------------------------------

@@ -136,6 +136,12 @@ public:
     MessageAnswer showMessage(const QString &text, const QString &caption,
                               MessageKind kind) override;
     void shellExecute(const ShellRequest &request) override;
+    int shellExecuteResult(const ShellRequest &request) override;
+    qint32 findWindow(const QString &title) override;
+    void setForegroundWindow(qint32 handle) override;
+    ActionHost *mainPageHost() override;
+    void setPageCaption(const QString &caption) override;
+    void setPageVisible(bool visible) override;
     // An object's state is its control's.
     ObjectState *objectState(TAuObject &object) override;
     void setMenuItem(TMenuItemData &item, ObjectSetting setting,

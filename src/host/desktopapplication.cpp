@@ -4,6 +4,7 @@
 #include "host/autorunform.h"
 #include "host/datamethods.h"
 #include "host/loginform.h"
+#include "host/systemmethods.h"
 #include "model/appstate.h"
 #include "objects/widgets/widgetmethods.h"
 #include "platform/messagebox.h"
@@ -43,6 +44,7 @@ DesktopApplication::DesktopApplication(AppState &state)
 {
     AddWidgetMethods(m_catalog);
     AddPageDataMethods(m_catalog);
+    AddDesktopSystemMethods(m_catalog);
 }
 
 DesktopApplication::~DesktopApplication()
@@ -178,7 +180,7 @@ ActionHost *DesktopApplication::openPage(int index, PageOpenMode mode, bool anyK
     if (mode == PageOpenMode::FullScreenBackground)
         if (TAutoRunForm *main = mainPage(); main && main != form)
             main->raise();
-    return nullptr;
+    return form;
 }
 
 void DesktopApplication::releasePage(ActionHost *closedModalPage)
@@ -250,9 +252,18 @@ MessageAnswer DesktopApplication::showMessage(const QString &text, const QString
 
 void DesktopApplication::shellExecute(const ShellRequest &request)
 {
-    // The command ignores the shell's result.
-    if (!request.file.isEmpty())
-        platform::ShellOpen(request.file, request.arguments, request.folder, request.wait);
+    // The command has no result to give: a failure is said instead.
+    if (request.file.isEmpty())
+        return;
+    if (shellExecuteResult(request) <= 32)
+        showActionError(QStringLiteral("Could not open \"%1\".").arg(request.file));
+}
+
+int DesktopApplication::shellExecuteResult(const ShellRequest &request)
+{
+    if (request.file.isEmpty())
+        return platform::kShellFileNotFound;
+    return platform::ShellOpen(request.file, request.arguments, request.folder, request.wait);
 }
 
 void DesktopApplication::databaseCommand(TCommandType command, const QString &connection)

@@ -76,6 +76,10 @@ public:
     MessageAnswer showMessage(const QString &text, const QString &caption,
                               MessageKind kind) override;
     void shellExecute(const ShellRequest &request) override;
+    int shellExecuteResult(const ShellRequest &request) override;
+    qint32 findWindow(const QString &title) override;
+    void setForegroundWindow(qint32 handle) override;
+    ActionHost *mainPageHost() override;
     void setObject(TAuObject &, ObjectSetting, const SettingValue &) override {}
     void setMenuItem(TMenuItemData &, ObjectSetting, const SettingValue &) override {}
     void setStatusPanelText(int, const QString &) override {}

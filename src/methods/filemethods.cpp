@@ -300,4 +300,9 @@ void addFileMethods(MethodCatalog &catalog)
     add("IniFileRead", iniRead);
 }
 
+QString ApplicationDirectory()
+{
+    return applicationDir();
+}
+
 } // namespace pw::families

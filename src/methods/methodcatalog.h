@@ -37,8 +37,26 @@ public:
     bool hasBody(int familyCode, const QString &methodName) const;
 
 private:
+    // A method as found for a call: whether it runs here, its body, how many
+    // entries it needs.
+    struct Found
+    {
+        bool available = false;
+        bool generic = false;       // the generic body runs it
+        const Body *body = nullptr; // the family's own body; null for none
+        int required = 0;
+        bool objectRow = false;
+    };
+    // What the catalog keeps about one calling action between its runs.
+    struct CallPlan;
+    Found find(int familyCode, const QString &methodName, bool web) const;
+    void run(Host &host, int familyCode, const QString &methodName, const Found &found,
+             MethodArguments &arguments, bool web) const;
+
     QHash<std::pair<int, QString>, Body> m_bodies;
     std::function<void(MethodContext &, int)> m_generic;
+    // Changes with every body added: a found body's address then no longer holds.
+    quint64 m_generation = 0;
 };
 
 } // namespace pw

@@ -596,10 +596,10 @@ TEST(Dispatch, ModesCountsAndMethodsWithoutABody)
     run.callOn(&widget, otStandardButton, "SetCaption", {"'x'"});
     run.callOn(&widget, otTabNotebook, "SetVisible", {"false"});
     run.call(mfApp, "Exit");
+    // The generic methods and App have their bodies: a pointer that is no
+    // object of the page does nothing.
     EXPECT_EQ(run.errors(),
-              QStringList({"The method \"SetCaption\" of \"Button\" is not available yet.",
-                           "The method \"SetVisible\" of \"TabNotebook\" is not available yet.",
-                           "The method \"Exit\" of \"App\" is not available yet."}));
+              QStringList({"The method \"SetCaption\" of \"Button\" is not available yet."}));
     EXPECT_TRUE(run.scopes.host.runAbandoned());
 
     // A body added later is used, with the object and arguments in place.
