@@ -6,6 +6,7 @@
 #include "engine/testhost.h"
 #include "host/autorunform.h"
 #include "methods/catalog.h"
+#include "methods/methodfont.h"
 #include "methods/objectregistry.h"
 #include "model/appstate.h"
 #include "objects/props/basicprops.h"
@@ -317,11 +318,12 @@ void TestWidgetMethods::propertiesWithAlignCursorAndBounds()
 
     // The font object works with the Font family's data and dies with the button.
     void *font = var("o").PointerValue;
-    auto *data = static_cast<TFont *>(FindMethodObject(font, MethodObjectKind::Font));
+    MethodFont *data = MethodFont::find(font);
     QVERIFY(data);
-    QCOMPARE(data->Color, 255);
-    data->Size = 20;
-    FontObjectChanged(font);
+    QCOMPARE(data->font().Color, 255);
+    TFont changed = data->font();
+    changed.Size = 20;
+    data->setFont(changed);
     QCOMPARE(button->font().pointSize(), 20);
 
     reset("r");
@@ -649,10 +651,10 @@ void TestWidgetMethods::clickListClickingItsOwnButton()
 
 // Families and generic methods whose bodies other parts of the program add;
 // the walk leaves them out until they are there.
-const std::initializer_list<int> kFamiliesAddedElsewhere{
-    mfApp,     mfForm,    mfFont,   mfDialogs, mfMenuItem, mfStatusBarPanel, mfShell,
-    otDBQuery, otDBTable, otDBGrid, otDBChart, otReport,   otRepLabel,       otRepMemo};
-const bool kGenericMethodsAddedElsewhere = true;
+// Families whose methods open windows or start other programs (dialogs,
+// pages, the shell, report previews): the walk would wait on them.
+const std::initializer_list<int> kFamiliesAddedElsewhere{mfApp, mfDialogs, mfShell, otReport};
+const bool kGenericMethodsAddedElsewhere = false;
 
 namespace {
 

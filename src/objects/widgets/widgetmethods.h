@@ -11,11 +11,6 @@ class MethodContext;
 // and the list items and tree nodes the views hand out.
 void AddWidgetMethods(MethodCatalog &catalog);
 
-// Button and label fonts are handed out as objects of kind Font whose data is
-// the control's stored TFont (owner: the control's widget). Whoever changes
-// such a font calls this so that the control shows the change.
-void FontObjectChanged(const void *font);
-
 // In a web project a call on a placed object goes to the web widget that
 // mirrors it; the web host installs the handler. Without one such calls do
 // nothing.

@@ -2,6 +2,7 @@
 // picture methods of the data-aware controls.
 
 #include "common/rtf.h"
+#include "methods/methodfont.h"
 #include "methods/objectregistry.h"
 #include "objects/props/basicprops.h"
 #include "objects/props/containerprops.h"
@@ -124,13 +125,38 @@ void getCommon(MethodContext &c, TAuControl &control, int first)
     getBounds(c, w, first + 7);
 }
 
-// The font of a button or label as an object: usable with the Font family
-// while the control lives.
-void writeFontObject(MethodContext &c, int i, TAuControl &control, TFont &font)
+// The font of a button or label as an object for the Font family: one per
+// control, a child of its widget, so it dies with the control.
+class FontObjectHolder : public QObject
 {
-    QObject *owner = control.widget();
-    RegisterMethodObject(&font, MethodObjectKind::Font, &font, owner);
-    c.writeObject(i, &font);
+public:
+    FontObjectHolder(TAuControl &control, std::function<TFont *()> field)
+        : QObject(control.widget()), font(
+                                         [field] {
+                                             const TFont *f = field();
+                                             return f ? *f : TFont();
+                                         },
+                                         [field, &control](const TFont &value) {
+                                             if (TFont *f = field()) {
+                                                 *f = value;
+                                                 reapply(control);
+                                             }
+                                         },
+                                         control.widget())
+    {}
+    MethodFont font;
+};
+
+template <class Props> void writeFontObject(MethodContext &c, int i, TAuControl &control)
+{
+    auto *holder =
+        control.widget()->findChild<FontObjectHolder *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!holder)
+        holder = new FontObjectHolder(control, [&control]() -> TFont * {
+            Props *p = control.propsAs<Props>();
+            return p ? &p->Font : nullptr;
+        });
+    c.writeObject(i, &holder->font);
 }
 
 void readFontObject(MethodContext &c, int i, TFont &font)
@@ -138,8 +164,8 @@ void readFontObject(MethodContext &c, int i, TFont &font)
     void *object = nullptr;
     if (!c.readObject(i, object))
         return;
-    if (auto *source = static_cast<TFont *>(FindMethodObject(object, MethodObjectKind::Font)))
-        font = *source;
+    if (const MethodFont *source = MethodFont::find(object))
+        font = source->font();
 }
 
 TFont *controlFont(TAuControl &control)
@@ -293,7 +319,7 @@ void addBasic(MethodCatalog &catalog)
                 return;
             b.storeProps();
             c.writeString(0, p->Caption);
-            writeFontObject(c, 1, b, p->Font);
+            writeFontObject<TAuStandardButtonProps>(c, 1, b);
             c.writeColor(2, p->Font.Color);
             c.writeBoolean(3, p->Default);
             c.writeBoolean(4, p->Cancel);
@@ -370,7 +396,7 @@ void addBasic(MethodCatalog &catalog)
                 return;
             l.storeProps();
             c.writeString(0, p->Caption);
-            writeFontObject(c, 1, l, p->Font);
+            writeFontObject<TAuSimpleTextProps>(c, 1, l);
             c.writeColor(2, p->Font.Color);
             c.writeString(3, QLatin1String(kAlignmentNames[p->Alignment % 3]));
             c.writeString(4, QLatin1String(kLayoutNames[p->Layout % 3]));

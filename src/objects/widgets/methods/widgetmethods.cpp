@@ -40,16 +40,6 @@ void SetWebWidgetMethodHandler(WebWidgetMethodHandler handler)
     webHandler() = std::move(handler);
 }
 
-void FontObjectChanged(const void *font)
-{
-    if (!FindMethodObject(font, MethodObjectKind::Font))
-        return;
-    // A registered font's owner is alive: it forgets its fonts when it dies.
-    auto *owner = static_cast<QObject *>(const_cast<void *>(MethodObjectOwner(font)));
-    if (TAuControl *control = ControlOf(owner))
-        widgetmethods::reapply(*control);
-}
-
 void AddWidgetMethods(MethodCatalog &catalog)
 {
     widgetmethods::addBasicMethods(catalog);
