@@ -14,16 +14,16 @@ namespace pw {
 namespace {
 
 constexpr std::array<const char *, 52> kFieldTypeNames = {
-    "Unknown",      "String",      "SmallInt",     "Integer",     "Word",
-    "Boolean",      "Float",       "Currency",     "BCD",         "Date",
-    "Time",         "DateTime",    "Bytes",        "VarBytes",    "AutoInc",
-    "Blob",         "Memo",        "Graphic",      "FmtMemo",     "ParadoxOle",
-    "dBaseOle",     "TypedBinary", "Cursor",       "FixedChar",   "WideString",
-    "LargeInt",     "ADT",         "Array",        "Reference",   "DataSet",
-    "HugeBlob",     "HugeClob",    "Variant",      "Interface",   "Dispatch",
+    "Unknown",      "String",       "SmallInt",    "Integer",       "Word",
+    "Boolean",      "Float",        "Currency",    "BCD",           "Date",
+    "Time",         "DateTime",     "Bytes",       "VarBytes",      "AutoInc",
+    "Blob",         "Memo",         "Graphic",     "FmtMemo",       "ParadoxOle",
+    "dBaseOle",     "TypedBinary",  "Cursor",      "FixedChar",     "WideString",
+    "LargeInt",     "ADT",          "Array",       "Reference",     "DataSet",
+    "HugeBlob",     "HugeClob",     "Variant",     "Interface",     "Dispatch",
     "Guid",         "SQLTimeStamp", "FMTBcdField", "FixedWideChar", "WideMemo",
-    "SQLTimeStamp", "String",      "LongWord",     "ShortInt",    "Byte",
-    "Extended",     "Connection",  "Params",       "Stream",      "SQLTimeStampOffset",
+    "SQLTimeStamp", "String",       "LongWord",    "ShortInt",      "Byte",
+    "Extended",     "Connection",   "Params",      "Stream",        "SQLTimeStampOffset",
     "Object",       "Single"};
 
 bool isDriver(const QSqlDatabase &db, const char *name)
@@ -294,7 +294,8 @@ bool CatalogIndexNames(const QSqlDatabase &db, const QString &table, QStringList
     names.clear();
     auto add = [&](QSqlQuery &q) { names << q.value(0).toString(); };
     if (isDriver(db, "QSQLITE"))
-        return catalogQuery(db, QStringLiteral("SELECT name FROM pragma_index_list(?) ORDER BY name"),
+        return catalogQuery(db,
+                            QStringLiteral("SELECT name FROM pragma_index_list(?) ORDER BY name"),
                             {table}, add, error);
     if (isDriver(db, "QPSQL"))
         return catalogQuery(db,

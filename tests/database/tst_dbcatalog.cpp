@@ -71,9 +71,9 @@ TEST(TableStatements, RefusesBeforeBuilding)
         {"t", {{"a", 0, 0}}, {}, "at least 1"},
     };
     for (const Case &c : cases) {
-        const TableStatement s = BuildCreateTable(
-            SqlDialect::SQLite, c.table, c.fields,
-            c.types.isEmpty() ? DefaultSqlTypes(SqlDialect::SQLite) : c.types);
+        const TableStatement s =
+            BuildCreateTable(SqlDialect::SQLite, c.table, c.fields,
+                             c.types.isEmpty() ? DefaultSqlTypes(SqlDialect::SQLite) : c.types);
         EXPECT_TRUE(s.sql.isEmpty()) << s.sql.toStdString();
         EXPECT_TRUE(s.error.contains(c.error)) << s.error.toStdString();
     }
@@ -163,8 +163,8 @@ protected:
 
 TEST_P(CatalogTest, NamesAreCreatedListedAndDroppedExactly)
 {
-    const QStringList names = {"t", "order", "my table", "x\"y", "x'; DROP TABLE keep; --",
-                               QString::fromUtf8("Größe")};
+    const QStringList names = {
+        "t", "order", "my table", "x\"y", "x'; DROP TABLE keep; --", QString::fromUtf8("Größe")};
     for (const QString &name : names) {
         const TableStatement create = BuildCreateTable(
             dialect(), name, {{name, 0, 20, true}, {"n", 4, 10, false, true, true}},
