@@ -9,6 +9,7 @@
 #include "database/generalform.h"
 #include "editors/connectionbuilderform.h"
 #include "editors/dbconnectionsform.h"
+#include "editors/dbfieldforms.h"
 #include "editors/dbtablesform.h"
 #include "model/appstate.h"
 #include "objects/props/connectionprops.h"
@@ -29,9 +30,13 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <tuple>
+
 using namespace pw;
 using namespace pw::testing;
 using platform::MessageResult;
+
+Q_DECLARE_METATYPE(QList<pw::platform::MessageResult>)
 
 namespace {
 
@@ -58,6 +63,31 @@ QString pgString()
         .arg(qEnvironmentVariable("PW_TEST_PG_HOST"), qEnvironmentVariable("PW_TEST_PG_PORT"),
              qEnvironmentVariable("PW_TEST_PG_DATABASE"), qEnvironmentVariable("PW_TEST_PG_USER"),
              qEnvironmentVariable("PW_TEST_PG_PASSWORD"));
+}
+
+TTableField lookupField(const QString &name)
+{
+    TTableField f;
+    f.FieldName = name;
+    return f;
+}
+
+// Runs act on the next modal dialog once it is open (the entry functions
+// block in exec()).
+void onModal(std::function<void(QDialog *)> act)
+{
+    QTimer::singleShot(0, [act] {
+        QTRY_VERIFY(QApplication::activeModalWidget());
+        act(qobject_cast<QDialog *>(QApplication::activeModalWidget()));
+    });
+}
+
+QPushButton *button(QWidget *dialog, const QString &text)
+{
+    for (QPushButton *b : dialog->findChildren<QPushButton *>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
 }
 
 } // namespace
@@ -380,6 +410,233 @@ private slots:
         form.executeButton()->click();
         QCOMPARE(form.textEdit()->toPlainText(), "OK");
         QVERIFY(form.executed());
+    }
+
+    // Each copy-editing dialog: the caller's list changes only on OK after an edit.
+    void okCancelUnchanged_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<QString>("close");
+        QTest::addColumn<bool>("result");
+        for (const char *dialog : {"lookup", "params", "formats", "mask", "options"}) {
+            QTest::addRow("%s edited OK", dialog) << dialog << true << "&OK" << true;
+            QTest::addRow("%s edited Cancel", dialog) << dialog << true << "Cancel" << false;
+            // The options dialog answers OK itself; the others only a change.
+            QTest::addRow("%s unchanged OK", dialog)
+                << dialog << false << "&OK" << (QString(dialog) == "options");
+        }
+    }
+    void okCancelUnchanged()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(bool, edit);
+        QFETCH(QString, close);
+        QFETCH(bool, result);
+        ScriptedMessages messages;
+        const DataSetContext context;
+        QList<TTableField> fields = {lookupField("City")};
+        QList<TSQLParam> params;
+        QList<TFieldFormat> formats = {{"Price", "0.00"}};
+        QString mask = "00000;1;_";
+        quint16 options = 0xE001;
+        const auto before = std::make_tuple(fields, params, formats, mask, options);
+        onModal([&](QDialog *d) {
+            if (edit) {
+                if (dialog == "mask")
+                    static_cast<TMaskForm *>(d)->samples()->setCurrentRow(1);
+                else if (dialog == "options")
+                    static_cast<TDBGridOptionsForm *>(d)->boxes()[2]->click();
+                else
+                    button(d, dialog == "formats"  ? "&Add"
+                              : dialog == "lookup" ? "Add..."
+                                                   : "Add")
+                        ->click();
+            }
+            button(d, close)->click();
+        });
+        bool got = false;
+        if (dialog == "lookup")
+            got = EditTableFields(nullptr, fields, context);
+        else if (dialog == "params")
+            got = EditSQLParams(nullptr, params, context);
+        else if (dialog == "formats")
+            got = EditFieldFormats(nullptr, formats, context);
+        else if (dialog == "mask")
+            got = EditMask(nullptr, mask);
+        else
+            got = EditDBGridOptions(nullptr, options);
+        QCOMPARE(got, result);
+        const bool same = before == std::make_tuple(fields, params, formats, mask, options);
+        QCOMPARE(same, !(edit && close == "&OK"));
+        if (result && edit) {
+            if (dialog == "lookup")
+                QCOMPARE(fields.last().FieldName, "LookupField1");
+            if (dialog == "params")
+                QCOMPARE(params.value(0).Name, "[Param1]");
+            if (dialog == "formats")
+                QCOMPARE(formats.last(), (TFieldFormat{"FielName", "#,##0.##"}));
+            if (dialog == "mask")
+                QCOMPARE(mask, "!99999;1;_");
+            if (dialog == "options")
+                QCOMPARE(options, quint16(0xE005));
+        }
+    }
+
+    // Names, questions and messages of the copy-editing lists.
+    void fieldListMessages()
+    {
+        ScriptedMessages messages;
+        DataSetContext context;
+        context.ownName = "Orders";
+        context.dataSetNames = {"Orders", "Customers"};
+        context.valueObjects = {"Customers", "Edit1"};
+        context.fieldsOf = [](const QString &set, QStringList &names) {
+            names = {set + ".id", set + ".name"};
+            return true;
+        };
+        TDBTableFieldsForm lookup({}, context);
+        lookup.addButton()->click();
+        lookup.addButton()->click();
+        QCOMPARE(column(lookup.list(), 0), QStringList({"LookupField1", "LookupField2"}));
+        QCOMPARE(column(lookup.list(), 1).value(0), "WideString");
+        QVERIFY(!lookup.fillLookupFields(lookup.resultBox()));
+        QCOMPARE(messages.last(), "Information: Lookup DataSet property is missing.");
+        lookup.lookupDataSetBox()->setEditText("Nowhere");
+        QVERIFY(!lookup.fillLookupFields(lookup.resultBox()));
+        QCOMPARE(messages.last(), "Information: DataSet \"Nowhere\" can not be found.");
+        lookup.lookupDataSetBox()->setEditText("Customers");
+        QVERIFY(lookup.fillLookupFields(lookup.resultBox()));
+        QCOMPARE(lookup.resultBox()->itemText(1), "Customers.name");
+        QCOMPARE(lookup.fields().value(1).LookupDataSet, "Customers");
+        messages.answer({MessageResult::No});
+        lookup.clearButton()->click();
+        QCOMPARE(messages.last(), "Confirm: Are you sure you want to delete all the fields?");
+        QCOMPARE(lookup.fields().size(), 2);
+
+        TSQLParamsForm params({}, context);
+        params.addButton()->click();
+        QVERIFY(!params.fieldBox()->isEnabled());
+        params.objectBox()->setCurrentText("Customers");
+        QVERIFY(params.fieldBox()->isEnabled());
+        QVERIFY(params.fillFields());
+        params.fieldBox()->setCurrentIndex(0);
+        QCOMPARE(params.params().value(0).FieldName, "Customers.id");
+        params.objectBox()->setCurrentText("Edit1");
+        QCOMPARE(params.params().value(0).FieldName, QString());
+        messages.answer({MessageResult::No});
+        QTest::keyClick(params.list(), Qt::Key_Delete);
+        QCOMPARE(messages.last(), "Delete parameter: Delete parameter \"[Param1]\", continue?");
+        params.clearButton()->click();
+        QCOMPARE(messages.last(), "Clear parameters: Delete all the parameters, continue?");
+        QVERIFY(params.params().isEmpty());
+
+        TFieldFormatsForm formats({}, context);
+        formats.addButton()->click();
+        formats.clearButton()->click();
+        QCOMPARE(messages.last(), "Clear: Delete all the items, continue?");
+
+        TSelectFieldsForm select({"a", "b", "c"});
+        select.tryAccept();
+        QCOMPARE(select.result(), 0);
+        select.list()->item(2)->setSelected(true);
+        select.list()->item(0)->setSelected(true);
+        select.tryAccept();
+        QCOMPARE(select.result(), int(QDialog::Accepted));
+        QCOMPARE(select.selectedFields(), QStringList({"a", "c"}));
+    }
+
+    // The questions before "Add" of the grid columns, each answered in turn.
+    void gridColumnsAdd_data()
+    {
+        QTest::addColumn<QString>("dataSet");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QList<MessageResult>>("answers");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QStringList>("columns");
+        const auto yes = MessageResult::Yes;
+        const auto no = MessageResult::No;
+        QTest::newRow("no data set, manual")
+            << "" << 0 << false << false << QList<MessageResult>{yes}
+            << QStringList{"The DataSet property is missing. Add column manually?"}
+            << QStringList{"[Column0]"};
+        QTest::newRow("unknown, no")
+            << "T" << 0 << false << false << QList<MessageResult>{no}
+            << QStringList{"The DataSet \"T\" can not be found. Add column manually?"}
+            << QStringList{};
+        QTest::newRow("not a data set")
+            << "B" << 1 << false << false << QList<MessageResult>{yes}
+            << QStringList{"The Object \"B\" is not a DataSet object. Add column manually?"}
+            << QStringList{"[Column0]"};
+        QTest::newRow("active") << "T" << 2 << true << false << QList<MessageResult>{}
+                                << QStringList{} << QStringList{"id", "name"};
+        QTest::newRow("opened") << "T" << 2 << false << true << QList<MessageResult>{yes}
+                                << QStringList{"The DataSet \"T\" is not active. Open it?"}
+                                << QStringList{"id", "name"};
+        QTest::newRow("stays closed")
+            << "T" << 2 << false << false << QList<MessageResult>{yes, yes}
+            << QStringList{"The DataSet \"T\" is not active. Open it?",
+                           "The DataSet \"T\" is not active. Add column manually?"}
+            << QStringList{"[Column0]"};
+    }
+    void gridColumnsAdd()
+    {
+        QFETCH(QString, dataSet);
+        QFETCH(int, kind);
+        QFETCH(bool, active);
+        QFETCH(bool, opens);
+        QFETCH(QList<MessageResult>, answers);
+        QFETCH(QStringList, asked);
+        QFETCH(QStringList, columns);
+        ScriptedMessages messages;
+        messages.answers = answers;
+        GridDataSetContext context;
+        context.dataSetName = dataSet;
+        context.kind = [kind](const QString &) { return kind; };
+        context.active = [active](const QString &) { return active; };
+        context.activate = [opens](const QString &) { return opens; };
+        context.fieldsOf = [](const QString &) { return QStringList{"id", "name", "city"}; };
+        context.chooseFields = [](const QStringList &fields) { return fields.mid(0, 2); };
+        QList<TGridColumn> grid;
+        int redraws = 0;
+        TDBGridColumnsForm form(grid, context);
+        form.onChange = [&] { ++redraws; };
+        form.addButton()->click();
+        QStringList shown;
+        for (const QString &line : messages.shown)
+            shown << line.section(": ", 1);
+        QCOMPARE(shown, asked);
+        QCOMPARE(column(form.list(), 0), columns);
+        QCOMPARE(form.changed(), !columns.isEmpty());
+        QCOMPARE(redraws, columns.isEmpty() ? 0 : 1);
+        if (!columns.isEmpty()) {
+            form.widthEdit()->setValue(120);
+            QCOMPARE(grid.last().Width, 120);
+        }
+    }
+
+    // A query's fields are read without running its writes.
+    void queryFieldsLeaveRows_data() { backends(); }
+    void queryFieldsLeaveRows()
+    {
+        openBackend();
+        ScriptedMessages messages;
+        DataSetContext context;
+        context.dataSetNames = {"Purge"};
+        context.fieldsOf = [this](const QString &, QStringList &names) {
+            QList<CatalogField> fields;
+            QString error;
+            const bool ok = QueryColumns(m_conn->database(), "DELETE FROM keep", fields, &error);
+            for (const CatalogField &f : fields)
+                names << f.name;
+            return ok;
+        };
+        TDBTableFieldsForm form({lookupField("x")}, context);
+        form.lookupDataSetBox()->setEditText("Purge");
+        form.fillLookupFields(form.resultBox());
+        QCOMPARE(keepRows(), 2);
     }
 
     void dataTypesInSql()
