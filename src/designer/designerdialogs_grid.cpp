@@ -2,6 +2,7 @@
 // DesignerDialogs.
 
 #include "common/graphics.h"
+#include "designer/designerdialogs_db.h"
 #include "designer/designsurface.h"
 #include "designer/mainform.h"
 #include "designer/texteditorform.h"
@@ -111,22 +112,12 @@ std::optional<double> DesignerDialogs::dateTime(QWidget *parent, double current,
     return withTime ? days : std::floor(days);
 }
 
-bool DesignerDialogs::tableNames(QWidget *, const QString &, QStringList &)
-{
-    return notAvailable(QString());
-}
-
 bool DesignerDialogs::editMenu(QWidget *, OwnedList<TMenuItemData> &, const QString &summary)
 {
     return notAvailable(summary);
 }
 
 bool DesignerDialogs::editStatusBar(QWidget *, TPageData &, const QString &summary)
-{
-    return notAvailable(summary);
-}
-
-bool DesignerDialogs::editDatabase(QWidget *, const QString &summary)
 {
     return notAvailable(summary);
 }
@@ -149,6 +140,8 @@ template <class... Props> TQRFrame *frameIn(TObjectProps *props)
 bool DesignerDialogs::editReport(QWidget *parent, TAuObject &object, const QString &rowName,
                                  const QString &summary)
 {
+    if (const std::optional<bool> added = AddReportColumns(parent, object, rowName))
+        return *added;
     if (rowName == QLatin1String("Frame")) {
         if (TQRFrame *frame =
                 frameIn<TAuReportProps, TAuRepBandProps, TAuRepSubDetailBandProps, TAuRepLabelProps,
@@ -165,8 +158,11 @@ bool DesignerDialogs::editChart(QWidget *, TAuObject &, const QString &, const Q
     return notAvailable(summary);
 }
 
-bool DesignerDialogs::editItems(QWidget *, TAuObject &, const QString &, const QString &summary)
+bool DesignerDialogs::editItems(QWidget *parent, TAuObject &object, const QString &rowName,
+                                const QString &summary)
 {
+    if (const std::optional<bool> changed = EditDatabaseRow(parent, object, rowName))
+        return *changed;
     return notAvailable(summary);
 }
 
