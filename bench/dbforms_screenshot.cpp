@@ -91,6 +91,7 @@ int main(int argc, char **argv)
 
     QTimer::singleShot(8000, &app, &QApplication::quit);
     const int result = app.exec();
+    live.releaseConnections();
     App().DBConnections.clear();
     return result;
 }

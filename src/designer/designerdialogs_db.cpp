@@ -11,12 +11,15 @@
 #include "editors/dbconnectionsform.h"
 #include "editors/dbfieldforms.h"
 #include "editors/dbformkit.h"
+#include "host/pageview.h"
 #include "model/appstate.h"
 #include "model/projectops.h"
 #include "objects/props/dataawareprops.h"
 #include "objects/props/inputprops.h"
 #include "objects/props/reportitemprops.h"
 #include "objects/props/reportprops.h"
+#include "objects/widgets/control.h"
+#include <QTreeWidgetItem>
 
 namespace pw {
 
@@ -200,7 +203,8 @@ TMainForm *mainOf(QWidget *parent)
 }
 
 // One report element of the new columns: at x, width w - 2, vertically
-// centred in its band at the elements' height.
+// centred in its band at the elements' height, with its control made as a
+// pasted object's is (the caller sets its properties, then applies them).
 TAuObject *addElement(TAuObject &band, TObjectType type, int x, int w, TAuObject &root)
 {
     constexpr int kElementHeight = 17;
@@ -208,6 +212,13 @@ TAuObject *addElement(TAuObject &band, TObjectType type, int x, int w, TAuObject
         CreateObjectInParent(band, type, x, 2, root, App().Project.AppScriptType, GridSnap{});
     if (!o)
         return nullptr;
+    TAuControl *bandControl = ControlOf(band.ObjectControl.data());
+    QWidget *inside = bandControl ? bandControl->childParent() : nullptr;
+    PageView *view = nullptr;
+    for (QWidget *p = inside; p && !view; p = p->parentWidget())
+        view = qobject_cast<PageView *>(p);
+    if (view)
+        view->factory().createTree(*o, inside);
     o->Left = x;
     o->Width = std::max(1, w - 2);
     o->Height = kElementHeight;
@@ -288,27 +299,39 @@ std::optional<bool> AddReportColumns(QWidget *parent, TAuObject &object, const Q
         return false;
     const int w = std::min<int>(100, available / int(chosen.size()));
     int x = 2;
+    std::vector<std::pair<TAuObject *, TAuObject *>> created; // band, element
     for (const QString &field : chosen) {
         if (header)
-            if (TAuObject *label = addElement(*header, otRepLabel, x, w, *root))
+            if (TAuObject *label = addElement(*header, otRepLabel, x, w, *root)) {
                 if (auto *p = dynamic_cast<TAuRepLabelProps *>(label->Properties.get())) {
                     p->Caption = field;
                     p->Frame.DrawBottom = true;
                 }
+                created.emplace_back(header, label);
+            }
         if (detail)
-            if (TAuObject *text = addElement(*detail, otRepDBText, x, w, *root))
+            if (TAuObject *text = addElement(*detail, otRepDBText, x, w, *root)) {
                 if (auto *p = dynamic_cast<TAuRepDBTextProps *>(text->Properties.get())) {
                     p->Caption = field;
                     p->DataField = field;
                     p->DataSetName = dataSetName;
                 }
+                created.emplace_back(detail, text);
+            }
         x += w;
     }
-    // The new records get their controls as an undo would give them.
-    if (TMainForm *main = mainOf(parent); main && main->editForm()) {
-        TEditForm &surface = *main->editForm();
-        surface.restoreChildren(object, surface.saveChildren(object));
-        main->ShowTree();
+    // The controls show the properties; the tree gets the new nodes.
+    TMainForm *main = mainOf(parent);
+    for (const auto &[band, o] : created) {
+        if (TAuControl *c = ControlOf(o->ObjectControl.data())) {
+            c->applyProps();
+            if (QWidget *w = c->widget()) {
+                w->setGeometry(o->Left, o->Top, o->Width, o->Height);
+                w->show();
+            }
+        }
+        if (main && band->TreeNode)
+            main->AddObjectTreeNode(static_cast<QTreeWidgetItem *>(band->TreeNode), *o);
     }
     return true;
 }

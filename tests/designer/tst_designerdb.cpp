@@ -210,7 +210,7 @@ private slots:
         });
         QVERIFY(grid()->openDialog(grid()->rowNamed("AddDetailColumns")));
         // The closed connection was opened after the question.
-        QCOMPARE(m_messages, QStringList{"Confirm: The DataSet is not active. Open it?"});
+        QCOMPARE(m_messages.join("\n"), "Confirm: The DataSet is not active. Open it?");
         QCOMPARE(childNames(*header, otRepLabel), QStringList({"name_", "total_"}));
         QCOMPARE(childNames(*detail, otRepDBText),
                  QStringList({table->ObjectName + ".name", table->ObjectName + ".total"}));
