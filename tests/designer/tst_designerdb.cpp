@@ -10,7 +10,9 @@
 #include "model/appstate.h"
 #include "model/projectops.h"
 #include "objects/props/connectionprops.h"
+#include "objects/props/dataawareprops.h"
 #include "objects/props/dbprops.h"
+#include "objects/props/inputprops.h"
 #include "objects/props/reportitemprops.h"
 #include "objects/props/reportprops.h"
 #include "platform/messagebox.h"
@@ -137,6 +139,54 @@ private slots:
         platform::SetMessageHandler({});
         ResetProject(App(), false, atNormal, apstNone, 0);
         App().IsDesigner = false;
+    }
+
+    // Each database row reaches its dialog; closing it changes nothing.
+    void rowsOpenTheirDialogs()
+    {
+        struct Case
+        {
+            TObjectType type;
+            std::function<std::unique_ptr<TObjectProps>()> props;
+            QString row;
+            QString dialog;
+        } cases[] = {
+            {otDBQuery, [] { return std::make_unique<TAuDBQueryProps>(); }, "LookupFields",
+             "pw::TDBTableFieldsForm"},
+            {otDBQuery, [] { return std::make_unique<TAuDBQueryProps>(); }, "SQLParameters",
+             "pw::TSQLParamsForm"},
+            {otDBTable, [] { return std::make_unique<TAuDBTableProps>(); }, "FieldFormats",
+             "pw::TFieldFormatsForm"},
+            {otMaskEdit, [] { return std::make_unique<TAuMaskEditProps>(); }, "EditMask",
+             "pw::TMaskForm"},
+            {otDBGrid, [] { return std::make_unique<TAuDBGridProps>(); }, "Options",
+             "pw::TDBGridOptionsForm"},
+            {otDBGrid, [] { return std::make_unique<TAuDBGridProps>(); }, "Columns",
+             "pw::TDBGridColumnsForm"},
+        };
+        DesignerDialogs dialogs;
+        QString seen;
+        auto closeNext = [&seen] {
+            QTimer::singleShot(0, [&seen] {
+                QTRY_VERIFY(QApplication::activeModalWidget());
+                QWidget *w = QApplication::activeModalWidget();
+                seen = QString::fromLatin1(w->metaObject()->className());
+                qobject_cast<QDialog *>(w)->reject();
+            });
+        };
+        for (const Case &c : cases) {
+            TAuObject object;
+            object.ObjectType = c.type;
+            object.Properties = c.props();
+            seen.clear();
+            closeNext();
+            QVERIFY(!dialogs.editItems(nullptr, object, c.row, {}));
+            QCOMPARE(seen, c.dialog);
+        }
+        seen.clear();
+        closeNext();
+        QVERIFY(!DesignerDialogs().editDatabase(nullptr, {}));
+        QCOMPARE(seen, "pw::TDBConnectionsForm");
     }
 
     // The menu item opens the dialog; its change is one step of the project's history.
