@@ -9,6 +9,7 @@
 #include <QAtomicInt>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaMethod>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -213,6 +214,11 @@ bool TAuDBConnection::DoReopen(int errors)
 bool TAuDBConnection::Connected() const
 {
     return QSqlDatabase::contains(m_sqlName) && QSqlDatabase::database(m_sqlName, false).isOpen();
+}
+
+bool TAuDBConnection::hasDataSets() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&TAuDBConnection::closing));
 }
 
 QSqlDatabase TAuDBConnection::database() const

@@ -36,6 +36,8 @@ public:
     void DoClose();
     bool DoReopen(int errors);
     bool Connected() const;
+    // Whether data sets are bound to it; they close when it closes.
+    bool hasDataSets() const;
 
     // The connection string that SetConnection made (types 0 and 1) or took.
     QString connectionString() const { return m_connectionString; }

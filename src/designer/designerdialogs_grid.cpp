@@ -3,6 +3,7 @@
 
 #include "common/graphics.h"
 #include "designer/designerdialogs_p.h"
+#include "designer/designerdialogs_db.h"
 #include "designer/designsurface.h"
 #include "designer/mainform.h"
 #include "designer/texteditorform.h"
@@ -72,16 +73,6 @@ QString DesignerDialogs::folder(QWidget *parent, const QString &current)
     return QFileDialog::getExistingDirectory(parent, QString(), current);
 }
 
-bool DesignerDialogs::tableNames(QWidget *, const QString &, QStringList &)
-{
-    return notAvailable(QString());
-}
-
-bool DesignerDialogs::editDatabase(QWidget *, const QString &summary)
-{
-    return notAvailable(summary);
-}
-
 namespace {
 
 // The border of a report, band or printed item; null for other objects.
@@ -100,6 +91,8 @@ template <class... Props> TQRFrame *frameIn(TObjectProps *props)
 bool DesignerDialogs::editReport(QWidget *parent, TAuObject &object, const QString &rowName,
                                  const QString &summary)
 {
+    if (const std::optional<bool> added = AddReportColumns(parent, object, rowName))
+        return *added;
     if (rowName == QLatin1String("Frame")) {
         if (TQRFrame *frame =
                 frameIn<TAuReportProps, TAuRepBandProps, TAuRepSubDetailBandProps, TAuRepLabelProps,
@@ -122,6 +115,8 @@ bool DesignerDialogs::editItems(QWidget *parent, TAuObject &object, const QStrin
     // List and tree items, columns, image lists and rich text.
     if (std::optional<bool> done = EditItemRow(parent, object, rowName))
         return *done;
+    if (const std::optional<bool> changed = EditDatabaseRow(parent, object, rowName))
+        return *changed;
     return notAvailable(summary);
 }
 

@@ -211,6 +211,9 @@ public:
     void CopyClick();
     void PasteClick();
     void DeleteClick();
+    // The connections dialog; a change is one step of the project's history.
+    void Database1Click();
+    bool EditDatabase(QWidget *parent, const QString &summary);
     // CD menu projects: the options dialog, then the burn window.
     void BurnCD1Click();
     TCDFolderTree *cdFolderTree() const { return m_cdFolder; }

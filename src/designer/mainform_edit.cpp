@@ -29,7 +29,7 @@ void TMainForm::createEditMenu(QMenu *edit)
     edit->addAction(redo);
     edit->addSeparator();
     QAction *database = edit->addAction(QStringLiteral("Database..."));
-    database->setEnabled(false); // comes with the database editors
+    connect(database, &QAction::triggered, this, &TMainForm::Database1Click);
     edit->addSeparator();
 
     auto add = [this](QMenu *menu, const QString &text, const std::function<void()> &run,

@@ -1041,9 +1041,7 @@ bool TPropertyGrid::openDialog(int rowIndex)
         } else if (b == QLatin1String("@statuspanels") && page) {
             changed = d.editStatusBar(this, *page, summary);
         } else if (b == QLatin1String("@prj:Database")) {
-            changed = d.editDatabase(this, summary);
-            if (changed && m_main.editForm())
-                m_main.editForm()->DoRefresh(false);
+            changed = m_main.EditDatabase(this, summary);
         } else if (t.object &&
                    (b == QLatin1String("@adddetailcolumns") || b == QLatin1String("@addcolumns"))) {
             changed = !dynamicNamesSource(row).isEmpty() &&
