@@ -2,8 +2,8 @@
 // DesignerDialogs.
 
 #include "common/graphics.h"
-#include "designer/designerdialogs_p.h"
 #include "designer/designerdialogs_db.h"
+#include "designer/designerdialogs_p.h"
 #include "designer/designsurface.h"
 #include "designer/mainform.h"
 #include "designer/texteditorform.h"
