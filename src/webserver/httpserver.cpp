@@ -126,6 +126,7 @@ struct HttpServer::Impl
     std::chrono::milliseconds sweepInterval{30000};
     std::vector<std::unique_ptr<Worker>> workers;
     std::unique_ptr<tcp::acceptor> acceptor;
+    std::unique_ptr<net::steady_timer> acceptPause;
     std::atomic<int> sessions{0};
     std::atomic<int> connections{0};
     std::atomic<unsigned> nextSessionWorker{0};
@@ -193,6 +194,22 @@ private:
                 CheckHeader(m_parser->get().base(), m_parser->content_length(), config()))
             return write(plainAnswer(status));
         m_stream.expires_after(config().bodyTimeout);
+        const auto expect = m_parser->get().find(http::field::expect);
+        if (expect != m_parser->get().end() && beast::iequals(expect->value(), "100-continue")) {
+            static const char goOn[] = "HTTP/1.1 100 Continue\r\n\r\n";
+            net::async_write(m_stream, net::buffer(goOn, sizeof goOn - 1),
+                             [self = shared_from_this()](beast::error_code error, std::size_t) {
+                                 if (error)
+                                     return self->close();
+                                 self->readBody();
+                             });
+            return;
+        }
+        readBody();
+    }
+
+    void readBody()
+    {
         http::async_read(m_stream, m_buffer, *m_parser,
                          [self = shared_from_this()](beast::error_code error, std::size_t) {
                              if (error)
@@ -336,7 +353,17 @@ void HttpServer::Impl::accept()
         workers[worker]->context, [this](beast::error_code error, tcp::socket socket) {
             if (error == net::error::operation_aborted || !acceptor->is_open())
                 return;
-            if (!error) {
+            if (error) {
+                // Out of descriptors or memory: try again a little later, not at once.
+                acceptPause = std::make_unique<net::steady_timer>(acceptor->get_executor(),
+                                                                  std::chrono::milliseconds(100));
+                acceptPause->async_wait([this](beast::error_code waited) {
+                    if (!waited && acceptor->is_open())
+                        accept();
+                });
+                return;
+            }
+            {
                 if (connections.load() >= config.maxConnections) {
                     static const char busy[] = "HTTP/1.1 503 Service Unavailable\r\n"
                                                "Content-Length: 0\r\nConnection: close\r\n\r\n";
@@ -557,6 +584,7 @@ void HttpServer::stop()
         worker->thread.join();
     for (auto &worker : d->workers)
         worker->context.shutdown();
+    d->acceptPause.reset();
     d->acceptor.reset();
     d->workers.clear();
 }

@@ -170,6 +170,19 @@ TEST_F(HttpServerTest, EventFieldsArriveDecoded)
     ASSERT_TRUE(response);
     EXPECT_NE(response->body().find("&lt;b&gt;x \xc3\xa9&lt;/b&gt;"), std::string::npos)
         << response->body();
+
+    // A client that asks before sending its body is told to go on.
+    const std::string body = "text=" + std::string(3000, 'y');
+    ASSERT_TRUE(client.send(
+        "POST /event HTTP/1.1\r\nHost: x\r\nCookie: " + sessionCookie(id) +
+        "\r\nExpect: 100-continue\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n"));
+    const auto goOn = client.read();
+    ASSERT_TRUE(goOn);
+    EXPECT_EQ(goOn->result_int(), 100);
+    ASSERT_TRUE(client.send(body));
+    const auto answer = client.read();
+    ASSERT_TRUE(answer);
+    EXPECT_NE(answer->body().find(std::string(3000, 'y')), std::string::npos);
 }
 
 TEST_F(HttpServerTest, TrustedProxyNamesTheClientAndTls)
