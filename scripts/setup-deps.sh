@@ -9,6 +9,7 @@ packages=(
     build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
     # Qt
     qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
+    libboost-dev # the web server (Boost.Beast / Asio, headers only)
     qt6-tools-dev libqt6opengl6-dev # QUiLoader (reference of bench_pageload) and the OpenGL module its CMake files ask for
     # viewer modules: media (GStreamer is the Qt Multimedia backend that plays our files), PDF
     qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
@@ -23,6 +24,7 @@ packages=(
     qt6-webengine-dev libqt6webenginecore6-bin nodejs # web module; npm (with nodejs) fetches the Flash player
     imagemagick x11-apps # bench/surface_screenshot.sh
     lua5.4 # reference for bench/executor_compare.sh
+    chromium nginx wrk # web server: browser tests, the balancer in front, bench/web_compare.sh
     # disc images and writing (run as a separate process), and the image checks of the tests
     xorriso
     genisoimage
@@ -48,8 +50,19 @@ fetch_player() {
     fi
 }
 
+# The browser-test driver, pinned in tests/web/package-lock.json; it uses the
+# system's Chromium and downloads no browser.
+fetch_browser_driver() {
+    local folder
+    folder="$(dirname "$0")/../tests/web"
+    if [[ ! -f "$folder/node_modules/playwright-core/package.json" ]]; then
+        (cd "$folder" && npm ci --ignore-scripts --no-audit --no-fund --silent)
+    fi
+}
+
 if [[ ${#missing[@]} -eq 0 ]]; then
     fetch_player
+    fetch_browser_driver
     exit 0
 fi
 
@@ -63,3 +76,4 @@ $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 
 fetch_player
+fetch_browser_driver
