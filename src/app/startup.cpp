@@ -17,6 +17,9 @@
 #include "platform/system.h"
 #include "storage/projectfile.h"
 #include "storage/projectimage.h"
+#include "web/webapp.h"
+#include "webserver/runwebserver.h"
+#include "webserver/serveroptions.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,6 +32,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -137,7 +141,7 @@ int runDesigner(QApplication &app, AppState &state, const QStringList &args)
     return status;
 }
 
-int runBuiltApplication(QApplication &app, AppState &state)
+int runBuiltApplication(QApplication &app, AppState &state, bool hasDisplay)
 {
     state.DataFileName = platform::ExecutablePath();
     TGeneralForm generalForm;
@@ -157,10 +161,27 @@ int runBuiltApplication(QApplication &app, AppState &state)
                      {[&] { generalForm.releaseConnections(); }, {}});
     };
     if (state.Project.ApplicationType == atWebStandAlone) {
-        // Shown whatever the kind: the error boxes stay silent in web applications.
-        platform::ShowMessage(QStringLiteral("This application is a web application. The web "
-                                             "server comes with a later version of Pagewright."),
-                              QStringLiteral("Error"), platform::MessageIcon::Error);
+        webserver::ServerConfig options;
+        webserver::ParseServerOptions(QCoreApplication::arguments(), options, nullptr);
+        web::WebOptions webOptions;
+        webOptions.timeBudgetMs = qint64(options.timeBudgetSeconds) * 1000;
+        webOptions.log = [](const QString &line) {
+            std::fprintf(stderr, "%s\n", qPrintable(line));
+        };
+        QString error;
+        std::unique_ptr<web::WebApplication> application =
+            web::CreateWebApplication(state, webOptions, &error);
+        int status = EXIT_FAILURE;
+        if (application)
+            status = webserver::RunWebServer(*application, QCoreApplication::arguments());
+        else
+            ShowError(error, QStringLiteral("Error"));
+        application.reset();
+        release();
+        return status;
+    }
+    if (!hasDisplay) {
+        ShowError(QStringLiteral("This application needs a display."), QStringLiteral("Error"));
         release();
         return EXIT_FAILURE;
     }
@@ -212,8 +233,14 @@ int RunProgram(int argc, char **argv)
     // The web module's view shares its GL contexts with the widgets; this
     // costs nothing for pages without one.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // A built web application also runs as a service on a machine without a
+    // display: it then draws nothing, and its messages go to the error output.
+    const bool hasDisplay = platform::DisplayAvailable();
+    if (!hasDisplay)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    platform::InstallMessageBoxes();
+    if (hasDisplay)
+        platform::InstallMessageBoxes();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
     const platform::OsVersion os = platform::QueryOsVersion();
@@ -241,9 +268,13 @@ int RunProgram(int argc, char **argv)
 
     state.IsDesigner = DecideIsDesigner(state.ProgramFileName,
                                         [&] { return platform::ReadVersionInfo(executable); });
+    if (state.IsDesigner && !hasDisplay) {
+        ShowError(QStringLiteral("The designer needs a display."), QStringLiteral("Error"));
+        return EXIT_FAILURE;
+    }
     if (state.IsDesigner)
         return runDesigner(app, state, QCoreApplication::arguments());
-    const int status = runBuiltApplication(app, state);
+    const int status = runBuiltApplication(app, state, hasDisplay);
     // The designer's Run passes its window: it comes back to the front.
     if (const auto handle = platform::WindowHandleArgument(QCoreApplication::arguments()))
         platform::BringWindowToFront(*handle);

@@ -132,4 +132,8 @@ QStringList AutostartFolders();
 // system has no such folder.
 QString ShellFolderPath(int csidl);
 
+// Whether a window system can be reached: a display is named, or a platform
+// plugin was chosen explicitly. Called before the application object exists.
+bool DisplayAvailable();
+
 } // namespace pw::platform

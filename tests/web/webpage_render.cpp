@@ -2,6 +2,9 @@
 // built-in style put inline so that the file shows alone:
 //   webpage_render FILE.pwp   a project file
 //   webpage_render --sample   a page with one object of every web class
+//   webpage_render --save-sample FILE.pwp
+//                             the sample as a project file, its button
+//                             showing a message, for a built program
 #include "webfixture.h"
 
 #include "objects/props/objectcodec.h"
@@ -18,11 +21,21 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication qapp(argc, argv);
     const QStringList args = qapp.arguments();
+    pw::test::WebProjectBuilder project;
+    if (args.size() == 3 && args[1] == QLatin1String("--save-sample")) {
+        pw::TPageData page;
+        pw::test::AddEveryWebType(page);
+        for (pw::TAuObject &object : page.PanelObject->Objects)
+            if (object.ObjectType == pw::otButton)
+                pw::test::webAct(object.OnClickActions, pw::ctMessage,
+                                 QStringLiteral("Hello from the server"), QStringLiteral("Sample"));
+        project.addPage(QStringLiteral("Sample"), page, QStringLiteral("Every web class"));
+        return pw::SaveProjectFile(project.state, args[2], {}, pw::DefaultStorageContext()) ? 0 : 1;
+    }
     if (args.size() != 2) {
-        std::fprintf(stderr, "usage: webpage_render FILE | --sample\n");
+        std::fprintf(stderr, "usage: webpage_render FILE | --sample | --save-sample FILE\n");
         return 2;
     }
-    pw::test::WebProjectBuilder project;
     if (args[1] == QLatin1String("--sample")) {
         pw::TPageData page;
         pw::test::AddEveryWebType(page);
