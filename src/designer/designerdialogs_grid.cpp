@@ -160,11 +160,6 @@ bool DesignerDialogs::editReport(QWidget *parent, TAuObject &object, const QStri
     return notAvailable(summary);
 }
 
-bool DesignerDialogs::editChart(QWidget *, TAuObject &, const QString &, const QString &summary)
-{
-    return notAvailable(summary);
-}
-
 bool DesignerDialogs::editItems(QWidget *, TAuObject &, const QString &, const QString &summary)
 {
     return notAvailable(summary);

@@ -8,8 +8,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 
 #include <cmath>
@@ -77,6 +79,27 @@ void TChartLiveForm::applied()
     Changed = true;
     if (m_context.refresh)
         m_context.refresh();
+}
+
+void TChartLiveForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    const QRect chart = m_context.chartRect;
+    QScreen *screen = chart.isEmpty() ? nullptr : QGuiApplication::screenAt(chart.center());
+    if (!screen)
+        return;
+    // Beside the chart, on the side with room for the whole dialog; over it
+    // only when neither side has room.
+    const QRect area = screen->availableGeometry();
+    const QSize size = frameGeometry().size();
+    int x = chart.right() + 8;
+    if (x + size.width() > area.right())
+        x = chart.left() - 8 - size.width();
+    if (x < area.left())
+        return;
+    const int y =
+        std::clamp(chart.top(), area.top(), std::max(area.top(), area.bottom() - size.height()));
+    move(x, y);
 }
 
 void TChartLiveForm::addCloseButton(QBoxLayout *box)

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QRect>
 
 #include <functional>
 #include <optional>
@@ -56,6 +57,8 @@ struct ChartEditContext
     std::function<void(const QString &)> openConnection;
     std::function<bool(const QString &)> dataSetActive;
     std::function<QList<ChartFieldInfo>(const QString &)> fields;
+    // Where the chart shows on the screen: the live dialogs open beside it.
+    QRect chartRect;
 };
 
 // Every chart dialog runs through this, so that tests can drive the real
@@ -113,6 +116,7 @@ protected:
     // A user change was applied.
     virtual void applied();
     void addCloseButton(QBoxLayout *box);
+    void showEvent(QShowEvent *event) override;
 
     ChartEditContext m_context;
 
