@@ -203,7 +203,7 @@ void moveItems(QListWidget *from, QListWidget *to, bool all)
 {
     for (int i = 0; i < from->count();) {
         if (all || from->item(i)->isSelected())
-            to->addItem(from->takeItem(i)->text());
+            to->addItem(from->takeItem(i));
         else
             ++i;
     }
