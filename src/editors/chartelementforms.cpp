@@ -28,6 +28,7 @@ TChartTitleForm::TChartTitleForm(TChartTitle &title, const QString &caption,
                                  const ChartEditContext &context, QWidget *parent)
     : TChartLiveForm(caption, context, parent), Title(title)
 {
+    m_capture = [this] { return [this, copy = Title] { Title = copy; }; };
     auto *box = new QVBoxLayout(this);
     auto *textLabel = new QLabel(tr("&Text:"), this);
     m_text = new QPlainTextEdit(this);
@@ -44,6 +45,7 @@ TChartTitleForm::TChartTitleForm(TChartTitle &title, const QString &caption,
     connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
         if (Showing)
             return;
+        beforeChange();
         Title.Text = m_text->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
         applied();
     });
@@ -87,6 +89,7 @@ TChartWallForm::TChartWallForm(TChartWall &wall, const QString &caption,
                                const ChartEditContext &context, QWidget *parent)
     : TChartLiveForm(caption, context, parent), Wall(wall)
 {
+    m_capture = [this] { return [this, copy = Wall] { Wall = copy; }; };
     auto *box = new QVBoxLayout(this);
     auto *form = new QFormLayout;
     box->addLayout(form);
@@ -106,6 +109,7 @@ TChartAxisForm::TChartAxisForm(TChartAxis &axis, const QString &caption,
                                const ChartEditContext &context, QWidget *parent)
     : TChartLiveForm(caption, context, parent), Axis(axis)
 {
+    m_capture = [this] { return [this, copy = Axis] { Axis = copy; }; };
     auto *box = new QVBoxLayout(this);
     addCheck(box, tr("A&xis Visible"), at(Axis, &TChartAxis::Visible));
     auto *groups = new QHBoxLayout;
@@ -178,6 +182,7 @@ TChartLegendForm::TChartLegendForm(TChartLegend &legend, const ChartEditContext 
                                    QWidget *parent)
     : TChartLiveForm(tr("Chart Legend"), context, parent), ChartLegend(legend)
 {
+    m_capture = [this] { return [this, copy = ChartLegend] { ChartLegend = copy; }; };
     auto *box = new QVBoxLayout(this);
     auto *form = new QFormLayout;
     box->addLayout(form);
@@ -212,6 +217,20 @@ TChartLegendForm::TChartLegendForm(TChartLegend &legend, const ChartEditContext 
 TChart3DForm::TChart3DForm(TAuDBChartProps &chart, const ChartEditContext &context, QWidget *parent)
     : TChartLiveForm(tr("Chart 3D Options"), context, parent), Chart(chart)
 {
+    m_capture = [this] {
+        return [this, c = Chart] {
+            Chart.View3D = c.View3D;
+            Chart.Orthogonal = c.Orthogonal;
+            Chart.ZoomText = c.ZoomText;
+            Chart.Chart3DPercent = c.Chart3DPercent;
+            Chart.Zoom = c.Zoom;
+            Chart.Rotation = c.Rotation;
+            Chart.Elevation = c.Elevation;
+            Chart.HorizOffset = c.HorizOffset;
+            Chart.VertOffset = c.VertOffset;
+            Chart.Perspective = c.Perspective;
+        };
+    };
     auto *box = new QVBoxLayout(this);
     addCheck(box, tr("&3D"), at<TAuDBChartProps>(Chart, &TAuDBChartProps::View3D));
     addCheck(box, tr("&Orthogonal"), at<TAuDBChartProps>(Chart, &TAuDBChartProps::Orthogonal))
@@ -257,6 +276,7 @@ TChart3DForm::TChart3DForm(TAuDBChartProps &chart, const ChartEditContext &conte
             value->setNum(v);
             if (Showing)
                 return;
+            beforeChange();
             Chart.*field = v;
             applied();
         });

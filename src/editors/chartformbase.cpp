@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSpinBox>
 
 #include <cmath>
@@ -63,6 +64,23 @@ TChartLiveForm::TChartLiveForm(const QString &caption, const ChartEditContext &c
     : QDialog(parent), m_context(context)
 {
     setWindowTitle(caption);
+    auto *undo = new QShortcut(QKeySequence::Undo, this);
+    connect(undo, &QShortcut::activated, this, &TChartLiveForm::undoLast);
+}
+
+void TChartLiveForm::beforeChange()
+{
+    if (m_capture && !Showing)
+        m_undo << m_capture();
+}
+
+void TChartLiveForm::undoLast()
+{
+    if (m_undo.isEmpty())
+        return;
+    m_undo.takeLast()();
+    loadControls();
+    applied();
 }
 
 void TChartLiveForm::loadControls()
@@ -126,6 +144,7 @@ QCheckBox *TChartLiveForm::addCheck(QBoxLayout *box, const QString &text, Field<
         bool *v = Showing ? nullptr : field();
         if (!v)
             return;
+        beforeChange();
         *v = on;
         applied();
     });
@@ -146,6 +165,7 @@ QSpinBox *TChartLiveForm::addSpin(QFormLayout *form, const QString &label, int m
         qint32 *v = Showing ? nullptr : field();
         if (!v)
             return;
+        beforeChange();
         *v = value;
         applied();
     });
@@ -169,6 +189,7 @@ QSpinBox *TChartLiveForm::addRoundedSpin(QFormLayout *form, const QString &label
         double *v = Showing ? nullptr : field();
         if (!v)
             return;
+        beforeChange();
         *v = value;
         applied();
     });
@@ -191,6 +212,7 @@ QComboBox *TChartLiveForm::addCombo(QFormLayout *form, const QString &label,
         quint8 *v = Showing || index < 0 ? nullptr : field();
         if (!v)
             return;
+        beforeChange();
         *v = quint8(combo->itemData(index).toInt());
         applied();
     });
@@ -209,6 +231,7 @@ QLineEdit *TChartLiveForm::addLine(QFormLayout *form, const QString &label, Fiel
         QString *v = Showing ? nullptr : field();
         if (!v)
             return;
+        beforeChange();
         *v = text;
         applied();
     });
@@ -242,6 +265,7 @@ QPushButton *TChartLiveForm::addColor(QBoxLayout *box, const QString &text, Fiel
         const bool confirmed = m_context.color ? m_context.color(this, c) : SelectColor(this, c);
         if (!confirmed || c == *v)
             return;
+        beforeChange();
         *v = c;
         showColor(button, c);
         applied();
@@ -255,8 +279,17 @@ QPushButton *TChartLiveForm::addPen(QBoxLayout *box, const QString &text, const 
     auto *button = new QPushButton(text, this);
     box->addWidget(button);
     connect(button, &QPushButton::clicked, this, [this, caption, field] {
-        if (TChartPen *pen = field(); pen && EditChartPenOf(this, *pen, caption, m_context))
-            applied();
+        TChartPen *pen = field();
+        if (!pen)
+            return;
+        const TChartPen before = *pen;
+        if (!EditChartPenOf(this, *pen, caption, m_context))
+            return;
+        const TChartPen after = *pen;
+        *pen = before;
+        beforeChange();
+        *pen = after;
+        applied();
     });
     return button;
 }
@@ -274,6 +307,7 @@ QPushButton *TChartLiveForm::addBrush(QBoxLayout *box, const QString &text, cons
         TColor color = brush->Color;
         if (!EditChartBrush(this, style, color, caption, m_context))
             return;
+        beforeChange();
         brush->Style = quint8(style);
         brush->Color = color;
         applied();
@@ -292,6 +326,7 @@ QPushButton *TChartLiveForm::addFont(QBoxLayout *box, const QString &text, Field
         const std::optional<TFont> chosen = m_context.font(this, *font);
         if (!chosen || *chosen == *font)
             return;
+        beforeChange();
         *font = *chosen;
         applied();
     });

@@ -91,6 +91,8 @@ public:
 
     // Copies every value into the controls; never a change.
     void loadControls();
+    // Ctrl+Z: steps back the dialog's last change.
+    void undoLast();
 
 protected:
     template <class T> using Field = std::function<T *()>;
@@ -116,12 +118,17 @@ protected:
     // A user change was applied.
     virtual void applied();
     void addCloseButton(QBoxLayout *box);
+    // Called before every change: remembers the state Ctrl+Z goes back to.
+    void beforeChange();
+    // Returns what puts the edited element back as it is now.
+    std::function<std::function<void()>()> m_capture;
     void showEvent(QShowEvent *event) override;
 
     ChartEditContext m_context;
 
 private:
     QList<std::function<void()>> m_loaders;
+    QList<std::function<void()>> m_undo;
 };
 
 } // namespace pw

@@ -168,6 +168,29 @@ TChartSeriesForm::TChartSeriesForm(TAuDBChartProps &chart, const ChartEditContex
                                    QWidget *parent)
     : TChartLiveForm(tr("Chart Series"), context, parent), ChartForEdit(chart)
 {
+    // Ctrl+Z takes back the series list as a whole, the selection with it.
+    m_capture = [this] {
+        // A copy of each series, not a shared list: the handlers write
+        // through pointers into the chart's list right after this.
+        QList<TAuChartSeriesProps> copy;
+        for (const TAuChartSeriesProps &one : std::as_const(ChartForEdit.Series))
+            copy.append(one);
+        return [this, series = std::move(copy), row = selectedIndex()] {
+            ChartForEdit.Series = series;
+            const bool was = Showing;
+            Showing = true;
+            m_list->clear();
+            for (const TAuChartSeriesProps &s : std::as_const(ChartForEdit.Series))
+                appendRow(s);
+            if (row >= 0 && row < m_list->topLevelItemCount())
+                m_list->setCurrentItem(m_list->topLevelItem(row));
+            Showing = was;
+            selectionChanged();
+            for (int i = 0; i < ChartForEdit.Series.size(); ++i)
+                if (m_context.reloadSeries)
+                    m_context.reloadSeries(i);
+        };
+    };
     m_list = new QTreeWidget(this);
     m_list->setObjectName(QStringLiteral("series"));
     m_list->setHeaderLabels({tr("Title"), tr("Series Type")});
@@ -292,6 +315,7 @@ void TChartSeriesForm::addSeries()
     TSeriesType type = stLine;
     if (!SelectSeriesType(this, type))
         return;
+    beforeChange();
     const TAuChartSeriesProps *s = AddChartSeries(ChartForEdit, type);
     if (!s)
         return;
@@ -305,6 +329,7 @@ void TChartSeriesForm::deleteSeries()
     const int i = selectedIndex();
     if (i < 0)
         return;
+    beforeChange();
     ChartForEdit.Series.removeAt(i);
     delete m_list->takeTopLevelItem(i);
     selectionChanged();
@@ -322,6 +347,7 @@ void TChartSeriesForm::clearSeries()
     question.buttons = platform::MessageButtons::YesNo;
     if (platform::ShowMessage(question) != platform::MessageResult::Yes)
         return;
+    beforeChange();
     m_list->clear();
     while (!ChartForEdit.Series.isEmpty())
         ChartForEdit.Series.removeLast();
@@ -361,6 +387,7 @@ void TChartSeriesForm::buildGeneral()
         TAuChartSeriesProps *s = Showing ? nullptr : selected();
         if (!s || index < 0)
             return;
+        beforeChange();
         s->common().Cursor = qint16(cursor->itemData(index).toInt());
         Changed = true;
     });
@@ -445,6 +472,7 @@ void TChartSeriesForm::buildLine()
         TColor color = line->Common.SeriesColor;
         if (!EditChartBrush(this, style, color, tr("Line series"), m_context))
             return;
+        beforeChange();
         line->LineBrushStyle = quint8(style);
         line->Common.SeriesColor = color;
         applied();
@@ -517,6 +545,7 @@ void TChartSeriesForm::buildArea()
         TColor color = area->Common.SeriesColor;
         if (!EditChartBrush(this, style, color, tr("Area series"), m_context))
             return;
+        beforeChange();
         area->AreaBrushStyle = quint8(style);
         area->Common.SeriesColor = color;
         applied();
@@ -605,6 +634,7 @@ void TChartSeriesForm::buildDataSource()
             QString *v = Showing ? nullptr : field();
             if (!v)
                 return;
+            beforeChange();
             *v = text;
             applied();
         };
@@ -650,6 +680,7 @@ void TChartSeriesForm::sourceTypeChanged(int index)
     TAuChartSeriesProps *s = Showing || index < 0 || index > 3 ? nullptr : selected();
     if (!s)
         return;
+    beforeChange();
     s->DataSourceType = kSourceOrder[index];
     s->DataString.clear();
     s->DataFileName.clear();
@@ -670,6 +701,7 @@ void TChartSeriesForm::dataSetNameChanged(const QString &name)
     TAuChartSeriesProps *s = Showing ? nullptr : selected();
     if (!s)
         return;
+    beforeChange();
     s->common().XLabelsSource.clear();
     s->common().XValueSource.clear();
     s->common().YValueSource.clear();
@@ -707,6 +739,7 @@ void TChartSeriesForm::chooseFields()
     if (!fields)
         return;
     TChartSeriesCommon &c = s->common();
+    const TChartSeriesCommon before = c;
     if (s->DataSourceType == dstSingleRecord) {
         QStringList names;
         for (const ChartFieldInfo &f : *fields)
@@ -718,6 +751,12 @@ void TChartSeriesForm::chooseFields()
             return;
     } else {
         return;
+    }
+    {
+        const TChartSeriesCommon after = c;
+        c = before;
+        beforeChange();
+        c = after;
     }
     Showing = true;
     m_fieldCombos[0]->setEditText(c.XLabelsSource);
@@ -734,6 +773,7 @@ void TChartSeriesForm::editData()
     QString text = s->DataString;
     if (!m_context.editText(this, text))
         return;
+    beforeChange();
     s->DataString = text;
     reloadSelected();
     applied();

@@ -67,6 +67,7 @@ private slots:
     void dataSourceMessages_data();
     void dataSourceMessages();
     void roundedValuesStayUntilEdited();
+    void undoStepsBackOneChangeAtATime();
 };
 
 void TestChartForms::calculationNotations_data()
@@ -361,6 +362,31 @@ void TestChartForms::roundedValuesStayUntilEdited()
     origin->setValue(7);
     QCOMPARE(std::get<TBarSeriesProps>(chart.Series[0].Settings).YOrigin, 7.0);
     QCOMPARE(std::get<TPieSeriesProps>(chart.Series[1].Settings).OtherSliceValue, 2.5);
+}
+
+void TestChartForms::undoStepsBackOneChangeAtATime()
+{
+    testing::ScriptedMessages messages;
+    TAuDBChartProps chart;
+    AddChartSeries(chart, stBar);
+    AddChartSeries(chart, stLine);
+    const QList<TAuChartSeriesProps> original = chart.Series;
+    TChartSeriesForm form(chart, {});
+    auto *style = form.findChild<QComboBox *>(QStringLiteral("barStyle"));
+    pick(style, 1);
+    const QList<TAuChartSeriesProps> styled = chart.Series;
+    form.clearSeries();
+    QVERIFY(chart.Series.isEmpty());
+
+    form.undoLast();
+    QCOMPARE(chart.Series, styled);
+    QCOMPARE(form.list()->topLevelItemCount(), 2);
+    QCOMPARE(style->currentText(), QStringLiteral("Rect Gradient"));
+    form.undoLast();
+    QCOMPARE(chart.Series, original);
+    QCOMPARE(style->currentText(), QStringLiteral("Rectangle"));
+    form.undoLast(); // nothing left: no change
+    QCOMPARE(chart.Series, original);
 }
 
 QTEST_MAIN(TestChartForms)
