@@ -104,11 +104,6 @@ bool DesignerDialogs::editReport(QWidget *parent, TAuObject &object, const QStri
     return notAvailable(summary);
 }
 
-bool DesignerDialogs::editChart(QWidget *, TAuObject &, const QString &, const QString &summary)
-{
-    return notAvailable(summary);
-}
-
 bool DesignerDialogs::editItems(QWidget *parent, TAuObject &object, const QString &rowName,
                                 const QString &summary)
 {

@@ -2,6 +2,7 @@
 
 #include "common/namedcolors.h"
 #include "designer/gridrows_p.h"
+#include "objects/props/chartprops.h"
 #include "objects/props/typeregistry.h"
 
 #include <QDate>
@@ -1144,6 +1145,10 @@ QString SummaryLabel(const QString &rowName)
 
 QString GridRowText(const GridRow &row, const GridTarget &t)
 {
+    // The chart's series are no stored list of their own rows.
+    if (row.name == QLatin1String("Series") && t.object && t.object->ObjectType == otDBChart)
+        if (auto *chart = dynamic_cast<const TAuDBChartProps *>(t.object->Properties.get()))
+            return chart->Series.isEmpty() ? QStringLiteral("[None]") : QStringLiteral("[Series]");
     const QVariant v = GridRowValue(row, t);
     if (!v.isValid())
         return QString();
