@@ -7,6 +7,7 @@
 #include "designer/designsurface.h"
 #include "designer/mainform.h"
 #include "designer/texteditorform.h"
+#include "editors/chartpenbrushforms.h"
 #include "objects/props/reportitemprops.h"
 #include "objects/props/reportprops.h"
 #include "platform/messagebox.h"
@@ -93,6 +94,30 @@ bool DesignerDialogs::editReport(QWidget *parent, TAuObject &object, const QStri
 {
     if (const std::optional<bool> added = AddReportColumns(parent, object, rowName))
         return *added;
+    // A printed shape's pen and brush: the chart's choosers, with no
+    // visibility of their own.
+    if (auto *shape = dynamic_cast<TAuRepShapeProps *>(object.Properties.get())) {
+        if (rowName == QLatin1String("Pen")) {
+            TColor color = shape->PenColor;
+            int style = shape->PenStyle;
+            int width = shape->PenWidth;
+            if (!EditChartPen(parent, color, style, QStringLiteral("Pen"), width))
+                return false;
+            shape->PenColor = color;
+            shape->PenStyle = quint8(style);
+            shape->PenWidth = width;
+            return true;
+        }
+        if (rowName == QLatin1String("Brush")) {
+            TColor color = shape->BrushColor;
+            int style = shape->BrushStyle;
+            if (!EditChartBrush(parent, style, color, QStringLiteral("Brush")))
+                return false;
+            shape->BrushColor = color;
+            shape->BrushStyle = quint8(style);
+            return true;
+        }
+    }
     if (rowName == QLatin1String("Frame")) {
         if (TQRFrame *frame =
                 frameIn<TAuReportProps, TAuRepBandProps, TAuRepSubDetailBandProps, TAuRepLabelProps,
