@@ -194,30 +194,30 @@ QString TConnectionBuilderForm::connectionString() const
 
 void TConnectionBuilderForm::testConnection()
 {
-    const ConnectionSpec spec = MapConnectionString(connectionString(), QString());
-    QString error = spec.error;
-    if (error.isEmpty() && !QSqlDatabase::isDriverAvailable(spec.driver))
-        error = QStringLiteral("The database driver %1 is not installed.").arg(spec.driver);
+    const ConnectionSpec target = MapConnectionString(connectionString(), QString());
+    QString error = target.error;
+    if (error.isEmpty() && !QSqlDatabase::isDriverAvailable(target.driver))
+        error = QStringLiteral("The database driver %1 is not installed.").arg(target.driver);
     if (error.isEmpty()) {
         const QString name =
             QStringLiteral("pw_connection_test_%1").arg(g_testSerial.fetchAndAddRelaxed(1));
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(spec.driver, name);
-            db.setDatabaseName(spec.databaseName);
-            db.setHostName(spec.host);
-            if (spec.port > 0)
-                db.setPort(spec.port);
-            db.setUserName(spec.userName);
-            db.setPassword(spec.password);
-            db.setConnectOptions(spec.options);
+            QSqlDatabase db = QSqlDatabase::addDatabase(target.driver, name);
+            db.setDatabaseName(target.databaseName);
+            db.setHostName(target.host);
+            if (target.port > 0)
+                db.setPort(target.port);
+            db.setUserName(target.userName);
+            db.setPassword(target.password);
+            db.setConnectOptions(target.options);
             BusyCursor busy;
             if (!db.open())
                 error = db.lastError().text();
             db.close();
         }
         QSqlDatabase::removeDatabase(name);
-        if (!spec.password.isEmpty())
-            error.replace(spec.password, QStringLiteral("****"));
+        if (!target.password.isEmpty())
+            error.replace(target.password, QStringLiteral("****"));
     }
     if (error.isEmpty())
         Inform(QStringLiteral("Test connection succeeded."), QStringLiteral("Test Connection"));
