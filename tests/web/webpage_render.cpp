@@ -26,7 +26,7 @@ int main(int argc, char **argv)
         pw::TPageData page;
         pw::test::AddEveryWebType(page);
         for (pw::TAuObject &object : page.PanelObject->Objects)
-            if (object.ObjectType == pw::otButton)
+            if (object.ObjectType == pw::otStandardButton)
                 pw::test::webAct(object.OnClickActions, pw::ctMessage,
                                  QStringLiteral("Hello from the server"), QStringLiteral("Sample"));
         project.addPage(QStringLiteral("Sample"), page, QStringLiteral("Every web class"));
