@@ -18,10 +18,12 @@ struct Registered
 // Web sessions run on threads of their own.
 std::mutex g_mutex;
 
+// Never destroyed: holders that live until the program ends (the desktop
+// application, its pages) unregister from their destructors during exit.
 QHash<const void *, Registered> &registry()
 {
-    static QHash<const void *, Registered> objects;
-    return objects;
+    static auto *objects = new QHash<const void *, Registered>;
+    return *objects;
 }
 
 } // namespace

@@ -11,8 +11,11 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QDir>
+#include <QHostAddress>
 #include <QImage>
 #include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -45,8 +48,8 @@ QByteArray iconFile(const QList<QImage> &images)
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "PNG");
-        h << quint8(image.width()) << quint8(image.height()) << quint8(0) << quint8(0)
-          << quint16(1) << quint16(32) << quint32(png.size()) << quint32(offset);
+        h << quint8(image.width()) << quint8(image.height()) << quint8(0) << quint8(0) << quint16(1)
+          << quint16(32) << quint32(png.size()) << quint32(offset);
         offset += png.size();
         data += png;
     }
@@ -145,7 +148,9 @@ TEST(BuiltApplication, DesktopEntryEscapes)
     EXPECT_EQ(DesktopExecArgument("/p/$x`y\"50%"), "\"/p/\\\\$x\\\\`y\\\\\"50%%\"");
 }
 
-TEST(BuiltApplication, WebProjectEndsWithAMessage)
+// A built web program is a server: it listens on the port it is given, serves
+// its first page to a browser and stops cleanly when asked to.
+TEST(BuiltApplication, WebProjectServesItsPages)
 {
     QTemporaryDir dir;
     AppState state;
@@ -154,17 +159,40 @@ TEST(BuiltApplication, WebProjectEndsWithAMessage)
     storePage(state, page, "Form1");
     const QString program = dir.filePath("web");
     ASSERT_TRUE(BuildApplication(state, program, PW_BINARY, DefaultStorageContext()));
+
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("PAGEWRIGHT_MESSAGE_LOG", dir.filePath("messages.txt"));
     p.setProcessEnvironment(env);
-    p.start(program);
-    ASSERT_TRUE(p.waitForFinished(60000));
-    EXPECT_NE(p.exitCode(), 0);
-    QFile log(dir.filePath("messages.txt"));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(log.readAll().contains("web server"));
+    p.start(program, {QStringLiteral("--port=%1").arg(port), "--bind=127.0.0.1"});
+    QByteArray out;
+    for (int i = 0; i < 600 && !out.contains("listening on port"); ++i) {
+        p.waitForReadyRead(100);
+        out += p.readAllStandardOutput();
+        ASSERT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().constData();
+    }
+    ASSERT_TRUE(out.contains("listening on port")) << out.constData();
+
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    ASSERT_TRUE(socket.waitForConnected(10000));
+    socket.write("GET / HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n");
+    QByteArray answer;
+    while (socket.waitForReadyRead(10000))
+        answer += socket.readAll();
+    EXPECT_TRUE(answer.startsWith("HTTP/1.1 200")) << answer.left(200).constData();
+    EXPECT_TRUE(answer.contains("Set-Cookie: PWSESSION=")) << answer.left(400).constData();
+    EXPECT_TRUE(answer.contains("pw-token"));
+
+    p.terminate(); // SIGTERM
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
 }
 
 } // namespace

@@ -35,6 +35,14 @@
 using namespace pw;
 using namespace pw::test;
 
+// The walk loads a PDF and a sound: the PDF library keeps some of a
+// document's load state, the view's kinetic scroller its gesture recogniser,
+// and the sound server's client its connection attempt, past their owners.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libQt6Pdf.so\nleak:QScroller::grabGesture\nleak:libpulse.so\n";
+}
+
 namespace {
 
 TAuObject &addObject(TAuObject &parent, TObjectType type, const QString &name)
