@@ -10,6 +10,10 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Test >/dev/null
 cmake --build "$build" -j2
+# The benchmarks are built only by bench/run.sh: configure them here so that a
+# broken bench/CMakeLists.txt cannot go unnoticed.
+cmake -S . -B build/bench-configure -G Ninja -DCMAKE_BUILD_TYPE=Release -DPW_BUILD_TESTS=OFF \
+    -DPW_BUILD_BENCH=ON >/dev/null
 
 # Only LGPL and permissive libraries may be linked into the product.
 scripts/check-licences.sh "$build/bin/Pagewright"
